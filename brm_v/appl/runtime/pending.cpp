@@ -1,0 +1,3 @@
+#include "platform/modules.h"
+
+int brm::main() { return 0; }

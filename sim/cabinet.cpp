@@ -1,0 +1,18 @@
+// The one list of what the cabinet is made of. A new model adds its header and its line here.
+#include "sim/cabinet.h"
+
+#include "sim/board/board.h"
+#include "sim/kernel/files.h"
+#include "sim/peers/mp.h"
+#include "sim/script/player.h"
+
+namespace sim {
+
+void build_cabinet() {
+  create_shared_mutex_block();
+  script::install_player();
+  board::install();
+  mp::install();
+}
+
+}  // namespace sim

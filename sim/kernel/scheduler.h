@@ -1,0 +1,33 @@
+// One CPU on the virtual clock. The scheduler runs on the program's own stack and every thread on a
+// fiber; whatever advances the time is a point where a higher thread or an interrupt can take over.
+#pragma once
+
+#include <string>
+
+#include "sim/kernel/clock.h"
+
+namespace sim {
+
+// Runs the cabinet up to `deadline`, or until pause() or panic().
+void run_until(Nanoseconds deadline);
+void pause();
+
+// Stops the cabinet for good. Does not return to a thread.
+[[gnu::format(printf, 1, 2)]] void panic(const char* format, ...);
+const std::string& panic_message();  // empty while all is well
+
+// The running thread uses the CPU for a while. Outside a thread the cabinet runs that long.
+void spend_interruptibly(Nanoseconds duration);
+inline void spend(Nanoseconds duration) {
+  if (clock::time + duration < clock::horizon) {
+    clock::time += duration;
+  } else {
+    spend_interruptibly(duration);
+  }
+}
+
+// For measurements: the name of the running thread, and a call whenever a thread goes to sleep.
+const char* running_thread();
+void on_sleep(std::function<void(const char* thread, Nanoseconds wake_up)> listener);
+
+}  // namespace sim

@@ -1,0 +1,169 @@
+#include "sim/peers/mp.h"
+
+#include <algorithm>
+#include <map>
+
+#include "sim/board/board.h"
+#include "sim/kernel/clock.h"
+#include "sim/kernel/trace.h"
+#include "sim/script/player.h"
+
+namespace sim::mp {
+namespace {
+
+using script::Arguments;
+
+constexpr size_t record_length = 336;
+constexpr size_t header_length = 10;
+constexpr size_t envelope_length = 16;
+constexpr uint8_t line_processor_task = 27;
+
+const std::string fifo_folder = "/qp5300/sys/fifo/sp/";
+const std::map<uint8_t, std::string> task_names{
+    {0, "config"},     {1, "errh"},         {2, "np_per"},     {4, "diag"}, {5, "smart"},
+    {6, "call"},       {18, "h323"},        {19, "sip"},       {67, "aft"}, {72, "clisrv"},
+    {128, "psmp_msg"}, {132, "psmp_hrtbt"}, {133, "psmp_cli"},
+};
+
+struct Outbox {
+  std::deque<Record> records;
+  Timer retry;
+};
+std::map<std::string, Outbox> outboxes;
+
+void flush(const std::string& path) {
+  Outbox& outbox = outboxes[path];
+  const auto fifo = Fifo::find(path);
+  while (fifo && !outbox.records.empty() && fifo->has_room(outbox.records.front().size())) {
+    fifo->write(outbox.records.front());
+    outbox.records.pop_front();
+  }
+  if (!outbox.records.empty()) outbox.retry.start(milliseconds(1), [path] { flush(path); });
+}
+
+unsigned le16(std::span<const uint8_t> bytes, size_t at) { return bytes[at] | bytes[at + 1] << 8; }
+
+void trace_report(uint8_t task, std::span<const uint8_t> record) {
+  if (task == 18 || task == 19) {
+    trace("envelope %u kind %u source %u index %u", le16(record, 4), le16(record, 0), le16(record, 8),
+          le16(record, 10));
+    record = record.subspan(envelope_length);
+  }
+  const unsigned length = le16(record, 4);
+  size_t end = record.size();
+  while (end > header_length && end > length && record[end - 1] == 0) --end;
+  trace("mp %u %02X/%02X port %u len %u data%s", task, record[8], record[9], le16(record, 2), length,
+        hex(record.first(end).subspan(header_length)).c_str());
+}
+
+void listen(const std::string& path, Fifo& fifo) {
+  for (const auto& task : task_names) {
+    if (path != fifo_folder + task.second + "_tx") continue;
+    fifo.add_reader([id = task.first](std::span<const uint8_t> record) { trace_report(id, record); });
+  }
+}
+
+std::string fifo_of(uint8_t task) {
+  return fifo_folder + task_names.at(task_names.contains(task) ? task : call_task) + "_rx";
+}
+
+void send_scripted(const Arguments& a) {
+  Command command{.id = static_cast<uint8_t>(a["id"].first),
+                  .sub = static_cast<uint8_t>(a["id"].number),
+                  .port = static_cast<uint16_t>(a.number("port", 0)),
+                  .data = a.bytes("data"),
+                  .task = static_cast<uint8_t>(a.number("task", call_task))};
+  if (a.has("len")) command.length = a.number("len");
+  for (uint32_t i = 0; i < a.number("times", 1); ++i) send(command);
+}
+
+void send_raw(const Arguments& a) {
+  Record record = a.bytes("record");
+  record.resize(a.number("size", record_length));
+  write_record(fifo_of(call_task), record);
+}
+
+bool all_cards_run() {
+  for (unsigned slot = 0; slot < slot_count; ++slot) {
+    if (board::card(slot) && !board::card(slot)->running()) return false;
+  }
+  return true;
+}
+
+void activate_cards() {
+  constexpr std::array<uint8_t, slot_count> card_numbers{2, 0, 1};
+  for (const unsigned slot : {1, 2, 0}) {
+    if (board::card(slot)) send({.id = 0x0B, .data = {0, card_numbers[slot]}});
+  }
+}
+
+void await_running_cards() {
+  constexpr Nanoseconds longest_bring_up = seconds(120);
+  constexpr Nanoseconds settling_time = seconds(1);
+  const Nanoseconds deadline = now() + longest_bring_up;
+  script::wait(settling_time);
+  while (!all_cards_run()) {
+    if (now() > deadline) throw script::Failure("a card does not come into service");
+    script::wait(milliseconds(100));
+  }
+  script::wait(settling_time);
+}
+
+void bring_into_service(const Arguments& a) {
+  const auto byte = [&](const char* name) { return static_cast<uint8_t>(a.number(name, 0)); };
+  const uint8_t a_law = !a.is("law", "mu");
+
+  script::expect(seconds(30), "mp 0 3A/00 *");
+  send({.id = 0x3C, .data = {0, 0}});
+  script::expect(seconds(1), "mp 0 34/01 *");
+  send({.id = 0x06, .data = {0, 0}});
+  script::expect(seconds(1), "mp 0 33/01 *");
+  send({.id = 0x0A, .sub = 1, .data = {0, byte("country"), byte("trka"), byte("trk67")}});
+  script::expect(seconds(5), "mp 0 53/00 *");
+  send({.id = 0x08, .sub = 4, .data = {0, 0, a_law}});
+  script::expect(seconds(30), "mp 0 51/00 *");
+  send({.id = 0x3C, .sub = 1, .data = {0, 0}});
+  if (a.has("inactive")) return script::wait(milliseconds(100));
+  activate_cards();
+  await_running_cards();
+}
+
+}  // namespace
+
+void install() {
+  Fifo::on_create(listen);
+  script::define(
+      "send <id:id> [port <port:0..65535>] [task <task:0..255>] [len <len:0..65535>] [times <times>] "
+      "<data:bytes>",
+      "sends an MP command", send_scripted);
+  script::define("send raw [size <size:1..4096>] <record:bytes>", "writes any record to the call task's FIFO",
+                 send_raw);
+  script::define(
+      "service [country <country:0..255>] [law <law:a|mu>] [trka <trka:0..255>] [trk67 <trk67:0..255>] "
+      "[inactive]",
+      "plays the MP's whole bring-up, until every fitted card runs; `inactive` activates no card",
+      bring_into_service);
+  script::define("await cards", "lets time pass until every fitted card runs",
+                 [](const Arguments&) { await_running_cards(); });
+}
+
+void send(const Command& command) {
+  const uint16_t length = command.length.value_or(header_length + command.data.size());
+  Record record{0x7E, 0x80};
+  for (const uint16_t field : {command.port, length}) {
+    record.push_back(field & 0xFF);
+    record.push_back(field >> 8);
+  }
+  for (const uint8_t field : {line_processor_task, command.task, command.id, command.sub})
+    record.push_back(field);
+  for (const uint8_t byte : command.data) record.push_back(byte);
+  record.resize(record_length);
+  write_record(fifo_of(command.task), std::move(record));
+}
+
+void write_record(const std::string& path, Record record) {
+  outboxes[path].records.push_back(std::move(record));
+  flush(path);
+}
+
+}  // namespace sim::mp

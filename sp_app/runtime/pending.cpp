@@ -1,0 +1,3 @@
+#include "platform/modules.h"
+
+int sp::main() { return 0; }
