@@ -1,3 +1,8 @@
-#include "platform/modules.h"
+#include "sp_app/runtime/interrupts.h"
 
-int sp::main() { return 0; }
+namespace sp {
+
+void SP_DLI_RX_ISR() {}
+void SP_DASL_TX_ISR() {}
+
+}  // namespace sp

@@ -1,0 +1,44 @@
+// What the rest of sp_app calls of the digital lines: their chips, and the link with each phone.
+#pragma once
+
+#include "sp_app/core/mp_command.h"
+
+namespace sp {
+
+// Start-up
+void ini_lTb();
+void ini_dgp_error_monitor();
+void ini_LED_MAP();
+void init_dli16_reset_qdasl();
+void ini_dgpoll();
+
+// Card activation and restart
+void ini_clTb_slot(Slot slot, const mid_msg_rec& msg);
+void clear_phone_status(Slot slot);  // DL3STS, dgp_status and baud_cnt
+void init_dli16(Slot slot);
+void init_dli(Slot slot);
+void init_hli_16(Slot slot);
+void init_dlm(Module module);
+void dli_init_check(Slot slot);
+
+// The load of the slot's phones, in units of the power budget.
+uint8_t check_dli_pwr_sum(Slot slot);
+
+// Main loop
+void Qdasl_reset();
+void qdasl_server();
+void qdasl_periodic_srv();
+void serve_line_requests();  // the console's: qdasl_active and qdasl_deactive
+
+// Periodic jobs. The link layer clears the two flags when it has used them.
+inline uint8_t TOGGLE_10M = 0;  // 10 ms ticks modulo 4
+inline bool linkT2Hund = false;
+inline bool linkT1sec = false;
+void dgp_tx_srv();
+void DLILink();
+void Check_DLI_initial(Slot slot);
+
+// Busy indication of a line
+CommandHandler mid_2C_subid_2;
+
+}  // namespace sp

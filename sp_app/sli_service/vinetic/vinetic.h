@@ -1,0 +1,18 @@
+// What the rest of sp_app calls of the VINETIC-xT driver.
+#pragma once
+
+#include "sp_app/core/country.h"
+#include "sp_app/core/numbers.h"
+
+namespace sp {
+
+// Start-up and configuration
+void init_vinetic_driver();
+void select_vinetic_tables(const CountryProfile& country);
+
+// Periodic jobs
+void vxt_10ms_timer();
+void vxt_100ms_timer();
+void VXT_1000MS_TIMER();
+
+}  // namespace sp

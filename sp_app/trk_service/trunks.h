@@ -1,0 +1,44 @@
+// What the rest of sp_app calls of the analog trunks.
+#pragma once
+
+#include "sp_app/core/country.h"
+#include "sp_app/core/mp_command.h"
+
+namespace sp {
+
+// Start-up, configuration and card restart
+void trunk_default(Slot slot);
+void select_trunk_tables(const CountryProfile& country);  // trk_gain, the metering minima and DID_ID_table
+void init_trk_8(Slot slot);
+
+// Main loop
+void port_srv();
+void pulse_recover();
+
+// The rate of the diallers, as their registers want it.
+constexpr uint8_t ten_pulses_a_second = 16;
+constexpr uint8_t twenty_pulses_a_second = 32;
+inline uint8_t pulse_1020 = ten_pulses_a_second;
+
+// Jobs of the 10 ms thread
+void trk_ring_state_read();
+void CHECK_MPD_PLS();
+void CHECK_DIAL_TRK();
+void CHECK_DID_HOF();
+void Dial_Pulse();
+
+// Jobs of the 50 ms thread
+void wink_txrx();
+void pulse_send();
+void CHECK_PRS_SIGNAL();
+void TRK_1000MS_TIMER();
+
+// Line actions
+CommandHandler mid_3_subid_1, mid_5_subid_2, mid_E_subid_0, mid_E_subid_1, mid_E_subid_2, mid_E_subid_3,
+    mid_E_subid_4, mid_E_subid_5, mid_E_subid_8;
+
+// Settings
+CommandHandler mid_8_subid_0, mid_8_subid_8, mid_8_subid_9, mid_9_subid_0, mid_9_subid_2, mid_9_subid_3,
+    mid_2A_subid_2, mid_2A_subid_3;
+
+}  // namespace sp
