@@ -37,8 +37,8 @@ struct Bridge {
   bool stuck = false;
 } bridge;
 
-std::array<uint8_t, 1U << (32 - megabyte_shift)> mappings{};  // of each megabyte
-std::map<VirtualAddress, uint32_t> window_sizes;
+std::array<uint8_t, 1U << (32 - megabyte_shift)> mappings{};   // of each megabyte
+std::map<VirtualAddress, std::vector<uint32_t>> window_sizes;  // a base may be mapped twice
 std::map<PhysicalAddress, uint32_t> pokes;
 std::map<PhysicalAddress, uint32_t> gpio_registers;
 std::vector<EngineDevice*> engine;
@@ -153,11 +153,16 @@ using namespace sim::board;
 VirtualAddress io_remap(PhysicalAddress base, uint32_t size) {
   if (sim::is_failing("map", sim::format("%08X", base))) return 0;
   count_mappings(base, size, +1);
-  window_sizes[base + kernel_offset] = size;
+  window_sizes[base + kernel_offset].push_back(size);
   return base + kernel_offset;
 }
 
-void io_unmap(VirtualAddress base) { count_mappings(translate(base), window_sizes[base], -1); }
+void io_unmap(VirtualAddress base) {
+  std::vector<uint32_t>& sizes = window_sizes[base];
+  if (sizes.empty()) return sim::panic("%08X is unmapped but was not mapped", base);
+  count_mappings(base - kernel_offset, sizes.back(), -1);
+  sizes.pop_back();
+}
 
 uint8_t io_read8(VirtualAddress address) { return after_access(read_byte(translate(address))); }
 

@@ -1,0 +1,40 @@
+# make run     play the example on the optimised build
+# make test    every scenario and test, under the sanitizers
+# make lint    formatting, include order and clang-tidy
+# make arm     the modules for the board's processor, and the scenarios under qemu-arm
+
+JOBS ?= $(shell nproc)
+
+BUILD_PACKAGES := g++ cmake ninja-build ccache python3 libboost-context-dev libgtest-dev libgmock-dev \
+                  libpri-dev tshark
+
+build = cmake --preset $(1) >/dev/null && cmake --build build/$(1) -j $(JOBS) $(addprefix --target ,$(2))
+check = ctest --test-dir build/$(1) -j $(JOBS) --output-on-failure --no-tests=error
+
+.PHONY: run test lint arm clean packages
+
+run: packages
+	@$(call build,host,qp5300)
+	build/host/qp5300 run examples/a_day.scn
+
+test: packages
+	@$(call build,sanitized)
+	$(call check,sanitized)
+
+lint: packages
+	@tools/need-packages clang-format clang-tidy
+	tools/format --check
+	tools/check-layers
+	tools/lint
+
+arm: packages
+	@tools/need-packages g++-arm-linux-gnueabi qemu-user
+	@$(call build,arm)
+	tools/check-modules build/arm
+	$(call check,arm)
+
+packages:
+	@tools/need-packages $(BUILD_PACKAGES)
+
+clean:
+	rm -rf build
