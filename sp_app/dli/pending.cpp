@@ -4,7 +4,6 @@ namespace sp {
 
 void ini_lTb() {}
 void ini_dgp_error_monitor() {}
-void ini_LED_MAP() {}
 void init_dli16_reset_qdasl() {}
 void ini_dgpoll() {}
 void ini_clTb_slot(Slot, const mid_msg_rec&) {}
