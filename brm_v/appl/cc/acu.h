@@ -36,6 +36,23 @@ struct FacilityElement : Element {
   static constexpr size_t components = 8;
 };
 
+// Holds fields 1 to 6 and 7 to 31 of a low layer compatibility, with a gap between them.
+struct LowLayerElement : Element {
+  static constexpr uint16_t type_value = 1;
+  static constexpr size_t head = 4, head_size = 6, tail = 13, tail_size = 25, size = 40;
+};
+
+// These two follow a facility element, one for each of its components of that type.
+struct ReturnErrorElement : Element {
+  static constexpr uint16_t type_value = 0x0101;
+  static constexpr size_t invoke_id = 4, error = 6, size = 8;
+};
+
+struct RejectElement : Element {
+  static constexpr uint16_t type_value = 0x0102;
+  static constexpr size_t problem_tag = 4, invoke_id = 6, problem = 8, further_problem = 9, size = 12;
+};
+
 enum class ComponentType : uint8_t { invoke = 1, return_result = 2, return_error = 3, reject = 4 };
 
 struct Component {
@@ -78,6 +95,7 @@ struct ConnIn {  // and ACU_SETUP_REPORT_IN
   static constexpr size_t service = 8, entry_data = 9, layer1 = 12, interworking = 20, sending_complete = 21;
   static constexpr size_t channels = 24;
   static constexpr size_t calling_presentation = 32, calling_type = 33, calling_plan = 34;
+  static constexpr size_t calling_screening = 35, uui_protocol = 60, unused_mark = 112;
   static constexpr size_t called_type = 48, called_plan = 49;
   static constexpr size_t calling_length = 36, second_length = 44, called_length = 50, fourth_length = 56;
   static constexpr size_t uui_length = 61, facility_length = 62, display = 64, last_length = 100;
@@ -118,6 +136,7 @@ struct Facility {
   static constexpr size_t service = 8, action = 9, code = 10, cause = 11;
   static constexpr size_t called_address = 12, called_address_size = 54;
   static constexpr size_t facility_length = 66, calling_length = 67, third_length = 68, display = 72;
+  static constexpr size_t unused_mark = 115, b_channel = 120;
   static constexpr size_t texts = 124;
 };
 
@@ -137,6 +156,7 @@ struct DigitCo {
 struct Information {
   static constexpr size_t flag = 0, charging = 4, display = 12, keypad_length = 48, texts = 52;
   static constexpr size_t info_indicator = 12, info_type = 13;  // ACU_INFO_CO only
+  static constexpr size_t terminal_mark = 50;
 };
 
 struct Suspend {  // all four
@@ -160,6 +180,8 @@ struct ConnRq {
   static constexpr size_t service_flags = 28, called_type = 36, called_plan = 37;
   static constexpr size_t calling_presentation = 40, calling_type = 41, calling_plan = 42;
   static constexpr size_t calling_screening = 43;
+  static constexpr size_t joins_call = 29, joined_conn_id = 30, restricted = 31;
+  static constexpr size_t third_length = 52, uui_protocol = 56, display = 60;
   static constexpr size_t called_length = 38, calling_length = 44, uui_length = 57, facility_length = 58;
   static constexpr size_t progress = 100, texts = 108;
 };
@@ -169,11 +191,13 @@ struct ConnRs {
   static constexpr size_t progress = 88;
   static constexpr size_t connected_presentation = 96, connected_type = 97, connected_screening = 98;
   static constexpr size_t connected_plan = 100, presentation_copy = 104;
+  static constexpr size_t profile = 9, layer1 = 12, uui_protocol = 44, display = 48, fourth_length = 84;
   static constexpr size_t uui_length = 45, facility_length = 46, connected_length = 99, texts = 108;
 };
 
 struct AlertRq {
   static constexpr size_t channels = 8, signal = 57, progress = 60;
+  static constexpr size_t uui_protocol = 16, display = 20;
   static constexpr size_t uui_length = 17, facility_length = 18, texts = 68;
 };
 
@@ -183,6 +207,22 @@ struct CallProcRq {
 
 struct DigitRq {
   static constexpr size_t sending_complete = 0, digit_count = 1, texts = 40;
+};
+
+struct InfoRq {
+  static constexpr size_t feature = 1, feature_extension = 2;
+};
+
+struct HoldRs {  // and ACU_RET_RS
+  static constexpr size_t cause = 0;
+};
+
+struct Init {  // request and confirmation
+  static constexpr size_t result = 0, entity = 1, sapi = 2, size = 4;
+};
+
+struct Test {  // request and confirmation
+  static constexpr size_t action = 0, kind = 1, loop_closed = 2, b_channel = 3;
 };
 
 }  // namespace brm::acu

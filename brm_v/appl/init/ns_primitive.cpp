@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/rtos.h"
+#include "brm_v/appl/init/fields.h"
+#include "brm_v/appl/init/trace.h"
 
 namespace brm {
 namespace {
@@ -102,7 +103,7 @@ std::optional<size_t> ns_element_index(uint8_t code, Ie element) {
 }
 
 size_t ns_table_size(uint8_t code) {
-  return code == NS_DROP_RQ ? drop_table_size : align_4(ns_elements(code).size());
+  return code == NS_DROP_RQ ? drop_table_size : align4(ns_elements(code).size());
 }
 
 os::ConstBytes IeView::text(size_t length) const { return until_terminator(counted(length)); }
@@ -120,9 +121,9 @@ void ns_int_init_ctx_rq_rs(size_t table_size, os::Bytes area, NsContext& context
 
 bool ns_int_set_offset(size_t index, NsContext& context) {
   const os::Bytes primitive = context.primitive;
-  context.position = align_4(context.position);
+  context.position = align4(context.position);
   if (context.position >= std::min(link_reach, primitive.size())) {
-    rtl_printf("\n[ISDN-appl] Trap cause %02x %s %d\n", 400, "ns_int_set_offset", 101);
+    print_trap(400, "ns_int_set_offset", 101);
     return false;
   }
   size_t link = index;
@@ -138,7 +139,7 @@ NsWriter::NsWriter(uint8_t code, os::Bytes area) : code_(code) {
 
 os::Bytes NsWriter::add(Ie element, size_t size) {
   const auto index = ns_element_index(code_, element);
-  if (!index || align_4(context_.position) + size > context_.primitive.size()) return {};
+  if (!index || align4(context_.position) + size > context_.primitive.size()) return {};
   if (!ns_int_set_offset(*index, context_)) return {};
   const os::Bytes instance = context_.primitive.subspan(context_.position, size);
   std::fill(instance.begin(), instance.end(), 0);
@@ -169,7 +170,7 @@ void NsWriter::add_with_length(Ie element, Fields fields, os::ConstBytes bytes, 
 }
 
 void NsWriter::add_facility(uint16_t component_count, os::ConstBytes block) {
-  const os::Bytes instance = add(facility, align_4(ie::facility::block + block.size()));
+  const os::Bytes instance = add(facility, align4(ie::facility::block + block.size()));
   if (instance.empty()) return;
   os::put_le16(instance, ie::facility::component_count, component_count);
   os::put_le16(instance, ie::facility::block_length, block.size());

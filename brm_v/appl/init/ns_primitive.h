@@ -313,8 +313,6 @@ class NsWriter {
   NsContext context_;
 };
 
-constexpr size_t align_4(size_t offset) { return (offset + 3) & ~size_t{3}; }
-
 // The characters before the first terminator.
 constexpr os::ConstBytes until_terminator(os::ConstBytes text) {
   size_t length = 0;
