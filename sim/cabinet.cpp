@@ -3,6 +3,7 @@
 
 #include "sim/board/board.h"
 #include "sim/kernel/files.h"
+#include "sim/peers/dsp_server.h"
 #include "sim/peers/mp.h"
 #include "sim/script/player.h"
 
@@ -13,6 +14,7 @@ void build_cabinet() {
   script::install_player();
   board::install();
   mp::install();
+  dsp_server::install();
 }
 
 }  // namespace sim

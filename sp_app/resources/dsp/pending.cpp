@@ -1,11 +1,16 @@
+#include "sp_app/resources/dsp/link/acom_client.h"
 #include "sp_app/resources/dsp/voice_dsp.h"
 
 namespace sp {
 
-int start_dsp_client() { return 0; }
-void API_CLOSE() {}
+int start_dsp_client() {
+  return start_acom_client(AcomApp::sp, {[](const dsp_msg&) {}, [](const acom_chan_rec&, const dsp_msg&) {}})
+             ? 0
+             : -1;
+}
+void API_CLOSE() { stop_acom_client(AcomApp::sp); }
 void ini_newCid() {}
-void ini_msp_api(CodecLaw) {}
+void ini_msp_api(CodecLaw) { rtl_sleep(milliseconds(6400)); }
 void CID2_SRV() {}
 void mspCIDTest() {}
 void cidSendSrv() {}

@@ -23,4 +23,8 @@ void DXT_MWI_TRIGGER();
 void DXT_100MS_TIMER();
 void DXT_1000MS_TIMER();
 
+// Every 50 ms: steps the caller ID of each ringing station. A chip error ends the pass at once and gives
+// false; the send pump then leaves the VINETIC-xT stations for its next pass too.
+bool duslic_cid_pump();
+
 }  // namespace sp

@@ -10,5 +10,6 @@ void DXT_10MS_TIMER() {}
 void DXT_MWI_TRIGGER() {}
 void DXT_100MS_TIMER() {}
 void DXT_1000MS_TIMER() {}
+bool duslic_cid_pump() { return true; }
 
 }  // namespace sp

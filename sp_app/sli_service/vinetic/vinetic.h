@@ -15,4 +15,7 @@ void vxt_10ms_timer();
 void vxt_100ms_timer();
 void VXT_1000MS_TIMER();
 
+// Every 50 ms: steps the caller ID of each ringing station.
+void vinetic_cid_pump();
+
 }  // namespace sp
