@@ -2,9 +2,11 @@
 #include "sim/cabinet.h"
 
 #include "sim/board/board.h"
+#include "sim/board/codec.h"
 #include "sim/kernel/files.h"
 #include "sim/peers/dsp_server.h"
 #include "sim/peers/mp.h"
+#include "sim/peers/telephone.h"
 #include "sim/script/player.h"
 
 namespace sim {
@@ -13,6 +15,8 @@ void build_cabinet() {
   create_shared_mutex_block();
   script::install_player();
   board::install();
+  Codec::install();
+  telephone::install();
   mp::install();
   dsp_server::install();
 }

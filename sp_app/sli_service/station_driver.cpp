@@ -1,0 +1,31 @@
+#include "sp_app/sli_service/station_driver.h"
+
+#include "sp_app/core/alarms.h"
+#include "sp_app/core/line_power.h"
+#include "sp_app/core/reset_lines.h"
+
+namespace sp {
+
+std::optional<StationGroup> group_of(HwPort port) {
+  const auto module = module_of(port);
+  const StationGroup group{port.slot(), module ? module->place() : 0, line_type(port)};
+  if (!group.ports().contains(port)) return std::nullopt;
+  return group;
+}
+
+bool StationDriver::is_live(const StationGroup& group) const {
+  return group.init_state() == InitState::running && POWER_SLOT[group.slot];
+}
+
+bool is_reset_quiet(const StationGroup& group) {
+  const uint8_t ticks_left =
+      is_universal(group.slot) ? UNI_RST_COUNT[group.module()] : SLOT_RST_COUNT[group.slot];
+  return ticks_left == 0 && !SLOT_RESTART[group.slot];
+}
+
+void raise_card_alarm(Slot slot) {
+  constexpr uint8_t bring_up_failed = 1;
+  DEVICE_alarm_status_msg(SLOT2SNO[slot], DeviceAlarm::line_card, bring_up_failed, slot.value);
+}
+
+}  // namespace sp
