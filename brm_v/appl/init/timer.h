@@ -10,6 +10,8 @@ namespace brm {
 
 constexpr uint32_t timer_tick_ms = 50;
 
+constexpr uint16_t timer_wheel_slots = 100;
+
 struct timer_cell_rec;
 
 // Null when no cell is left. The other calls ignore null, so the owner then runs without that timer.
@@ -27,13 +29,15 @@ void periodic_timer_start(timer_cell_rec* cell, uint32_t period_ms, void (*funct
 // timer was stopped or restarted.
 class EntityTimer {
  public:
-  // A timer that has a cell keeps it, under the new address. False when no cell is left.
+  // Gives up the cell that it had. False when no cell is left.
   bool allocate(Entity owner, uint8_t nai = nil_byte, uint8_t sapi = nil_byte, uint8_t conn_id = nil_byte);
   void release();
 
   void start(uint32_t ms, uint8_t event);
   void stop();
-  bool running() const { return running_; }
+
+  // Also while the expiry is on its way, but not if it was lost for want of a message.
+  bool running() const;
 
   // True, and the timer no longer runs, if `expiry` belongs to the latest start.
   bool accept(const stack_msg& expiry);
@@ -49,6 +53,9 @@ uint32_t system_time();
 
 // Blocks the calling thread; in the server thread, that is every entity.
 void timer_delay(uint32_t ticks);
+
+// Empties the wheel and sets its clock. False when the start-up area has no room for it.
+bool timer_wheel_init();
 
 // The body of the thread that turns the wheel.
 void timer_process(void* unused);
