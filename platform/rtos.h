@@ -98,6 +98,9 @@ void rtl_munmap(void* address, size_t size);
 void* rtl_alloc_mem(size_t size);
 void rtl_free_mem(void* block);
 
+// Tells the kernel's leak check that a pool has handed one of its blocks out, or has got it back.
+void rtl_mem_in_use(const void* block, bool in_use);
+
 // Errors
 
 enum class RtError : int {

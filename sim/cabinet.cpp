@@ -5,6 +5,8 @@
 #include "sim/board/codec.h"
 #include "sim/kernel/files.h"
 #include "sim/peers/dsp_server.h"
+#include "sim/peers/isdn_device.h"
+#include "sim/peers/kp.h"
 #include "sim/peers/mp.h"
 #include "sim/peers/telephone.h"
 #include "sim/script/player.h"
@@ -19,6 +21,8 @@ void build_cabinet() {
   telephone::install();
   mp::install();
   dsp_server::install();
+  kp::install();
+  isdn_device::install();
 }
 
 }  // namespace sim

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 
 #include "platform/modules.h"
 #include "sim/kernel/faults.h"
@@ -27,6 +28,7 @@ std::array modules{Module{"brimod", brm::main}, Module{"sp_app", sp::main}};
 ModuleState state = ModuleState::not_loaded;
 Timer removal_watch;
 std::map<void*, std::unique_ptr<std::byte[]>> allocations;
+std::set<const void*> handed_out;
 
 void remove(Module& module) {
   module.removal_requested = true;
@@ -42,6 +44,7 @@ void remove(Module& module) {
 void remove_all() {
   for (auto module = modules.rbegin(); module != modules.rend(); ++module) remove(*module);
   if (!allocations.empty()) panic("%zu blocks of memory outlive the modules", allocations.size());
+  if (!handed_out.empty()) complain("memory: %zu blocks never came back to their pools", handed_out.size());
   removal_watch.stop();
   state = ModuleState::removed;
   pause();
@@ -50,6 +53,8 @@ void remove_all() {
 }  // namespace
 
 ModuleState module_state() { return state; }
+
+size_t blocks_in_use() { return handed_out.size(); }
 
 void load_modules() {
   state = ModuleState::loaded;
@@ -90,4 +95,9 @@ void* rtl_alloc_mem(size_t size) {
 
 void rtl_free_mem(void* block) {
   if (block && !sim::allocations.erase(block)) sim::panic("memory is freed that was not allocated");
+}
+
+void rtl_mem_in_use(const void* block, bool in_use) {
+  const bool changed = in_use ? sim::handed_out.insert(block).second : sim::handed_out.erase(block) == 1;
+  if (!changed) sim::panic("a block is %s twice", in_use ? "handed out" : "given back");
 }

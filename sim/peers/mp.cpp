@@ -6,6 +6,8 @@
 #include "sim/board/board.h"
 #include "sim/kernel/clock.h"
 #include "sim/kernel/trace.h"
+#include "sim/peers/fields.h"
+#include "sim/peers/kp.h"
 #include "sim/script/player.h"
 
 namespace sim::mp {
@@ -41,18 +43,16 @@ void flush(const std::string& path) {
   if (!outbox.records.empty()) outbox.retry.start(milliseconds(1), [path] { flush(path); });
 }
 
-unsigned le16(std::span<const uint8_t> bytes, size_t at) { return bytes[at] | bytes[at + 1] << 8; }
-
 void trace_report(uint8_t task, std::span<const uint8_t> record) {
   if (task == 18 || task == 19) {
-    trace("envelope %u kind %u source %u index %u", le16(record, 4), le16(record, 0), le16(record, 8),
-          le16(record, 10));
+    trace("envelope %u kind %u source %u index %u", get_le16(record, 4), get_le16(record, 0), get_le16(record, 8),
+          get_le16(record, 10));
     record = record.subspan(envelope_length);
   }
-  const unsigned length = le16(record, 4);
+  const unsigned length = get_le16(record, 4);
   size_t end = record.size();
   while (end > header_length && end > length && record[end - 1] == 0) --end;
-  trace("mp %u %02X/%02X port %u len %u data%s", task, record[8], record[9], le16(record, 2), length,
+  trace("mp %u %02X/%02X port %u len %u data%s", task, record[8], record[9], get_le16(record, 2), length,
         hex(record.first(end).subspan(header_length)).c_str());
 }
 
@@ -113,6 +113,7 @@ void bring_into_service(const Arguments& a) {
   const auto byte = [&](const char* name) { return static_cast<uint8_t>(a.number(name, 0)); };
   const uint8_t a_law = !a.is("law", "mu");
 
+  kp::answer_by_default(true);
   script::expect(seconds(30), "mp 0 3A/00 *");
   send({.id = 0x3C, .data = {0, 0}});
   script::expect(seconds(1), "mp 0 34/01 *");

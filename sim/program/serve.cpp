@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "sim/kernel/scheduler.h"
+#include "sim/peers/kp.h"
 #include "sim/program/pipes.h"
 #include "sim/script/player.h"
 
@@ -85,6 +86,7 @@ ExitStatus take_commands() {
 
 ExitStatus serve_script(const script::Run& run, const std::string& root) {
   pipes::export_fifos(root);
+  kp::answer_by_default(false);
   for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(number, [](int) { signalled = 1; });
   script::set_pace(run_in_real_time);
 

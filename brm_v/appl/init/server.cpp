@@ -108,7 +108,7 @@ void o_send_message(Msg msg) {
   if (!msg) return;
   const auto server = entity_to_server_access(msg->to);
   if (!server) {
-    msg_capture(Capture::no_server);
+    msg_capture(Capture::unserved);
     print_trap(0x23, "o_send_message", 2490);
   } else if (server == entity_to_server_access(msg->from)) {
     msg_capture(Capture::queued);

@@ -26,7 +26,7 @@ void print_time(const char* label);
 enum class Capture : uint8_t {
   queued = 'i',
   posted = 'e',
-  no_server = 't',
+  unserved = 't',
   received = 'R',
   dequeued = 'I',
 };

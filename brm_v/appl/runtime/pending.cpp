@@ -1,3 +1,0 @@
-#include "platform/modules.h"
-
-int brm::main() { return 0; }

@@ -1,0 +1,166 @@
+#include "sim/peers/kp.h"
+
+#include <algorithm>
+
+#include "sim/kernel/clock.h"
+#include "sim/kernel/trace.h"
+#include "sim/peers/fields.h"
+#include "sim/peers/mp.h"
+#include "sim/script/command.h"
+
+namespace sim::kp {
+namespace {
+
+using script::Arguments;
+
+constexpr size_t port_at = 2, length_at = 4, destination_at = 6, code_at = 8, conn_id_at = 9;
+constexpr size_t channel_at = 10, segment_at = 11, header_length = 12;
+constexpr size_t longest_frame = 90;
+constexpr size_t record_length = 336;
+constexpr uint8_t last_segment = 0xFF;
+constexpr uint8_t isdn_task = 50;
+constexpr uint8_t version_info = 0x7A, init_request = 0x48, parameter_request = 0x49;
+
+const std::string fifo_folder = "/qp5300/sys/fifo/bri/";
+
+struct AccessSettings {
+  bool point_to_point = false;
+  bool layer1_flag = false;
+  bool network_side = false;
+};
+
+std::array<AccessSettings, 12> accesses;
+uint16_t country = 1000;
+uint8_t network_operator = 11;
+bool answers_by_default = true;
+std::optional<bool> told_to_answer;
+
+Record collected;  // the payload of the segments so far
+
+Record header(uint8_t code, unsigned port) {
+  Record frame{0x7E, 0x80, 0, 0, 0, 0, isdn_task, mp::call_task, code, 0, 0, last_segment};
+  put_le16(frame, port_at, port);
+  return frame;
+}
+
+void write_raw(Record record) {
+  record.resize(record_length);
+  mp::write_record(fifo_folder + "call_rx", std::move(record));
+}
+
+void send_frame(Record frame, std::optional<size_t> length = std::nullopt) {
+  put_le16(frame, length_at, length.value_or(frame.size() + frame.size() % 2));
+  write_raw(std::move(frame));
+}
+
+void send_segmented(Record message) {
+  for (uint8_t segment = 0; message.size() > longest_frame; ++segment) {
+    Record frame(message.begin(), message.begin() + longest_frame);
+    frame[segment_at] = segment;
+    send_frame(frame);
+    message.erase(message.begin() + header_length, message.begin() + longest_frame);
+  }
+  send_frame(message);
+}
+
+void answer_handshake(unsigned port) {
+  Record parameters = header(parameter_request, port);
+  parameters.resize(42);
+  const unsigned first_access = (port / 64 - 1) * 6 + port % 64 / 2;
+  for (const unsigned i : {0, 1}) {
+    const AccessSettings& access = accesses.at(first_access + i);
+    const size_t at = 20 + 10 * i;
+    put_le16(parameters, at, country);
+    parameters[at + 2] = network_operator;
+    parameters[at + 3] = access.point_to_point;
+    parameters[at + 4] = access.layer1_flag;
+    parameters[at + 5] = access.network_side;
+  }
+  send_frame(header(init_request, port));
+  send_frame(parameters);
+}
+
+void trace_message(std::span<const uint8_t> frame, std::span<const uint8_t> payload) {
+  const uint8_t segment = frame[segment_at];
+  trace("kp %u %02X port %u conn %u channel %u%s len %zu data%s", frame[destination_at], frame[code_at],
+        get_le16(frame, port_at), frame[conn_id_at], frame[channel_at],
+        segment == last_segment ? "" : format(" segment %02X", segment).c_str(), header_length + payload.size(),
+        hex(payload).c_str());
+}
+
+std::span<const uint8_t> payload_of(std::span<const uint8_t> record) {
+  const size_t length = get_le16(record, length_at);
+  const auto is_set = [](uint8_t byte) { return byte != 0; };
+  if (length < header_length || length > record.size() || length % 2 != 0 ||
+      std::any_of(record.begin() + length, record.end(), is_set)) {
+    complain("kp: a frame does not have its stated length of %zu", length);
+    return {};
+  }
+  return record.first(length).subspan(header_length);
+}
+
+void receive_call_frame(std::span<const uint8_t> record) {
+  const auto payload = payload_of(record);
+  const bool last = record[segment_at] == last_segment;
+  if (!last || !collected.empty()) {
+    trace("kp segment %02X len %zu", record[segment_at], header_length + payload.size());
+  }
+  for (const uint8_t byte : payload) collected.push_back(byte);
+  if (last) trace_message(record, std::exchange(collected, {}));
+}
+
+void receive_management_frame(std::span<const uint8_t> record) {
+  trace_message(record, payload_of(record));
+  if (record[code_at] == version_info && told_to_answer.value_or(answers_by_default)) {
+    after(milliseconds(1), [port = get_le16(record, port_at)] { answer_handshake(port); });
+  }
+}
+
+void send_scripted(const Arguments& a) {
+  Record message = header(a.number("code"), a.number("port"));
+  message[conn_id_at] = a.number("conn", 0);
+  message[channel_at] = a.number("channel", 0);
+  message[segment_at] = a.number("segment", last_segment);
+  if (a.has("data")) spell_into(message, header_length, a.word("data"));
+  for (uint32_t i = 0; i < a.number("times", 1); ++i) {
+    if (a.has("len")) {
+      send_frame(message, a.number("len"));
+    } else {
+      a.has("segment") ? send_frame(message) : send_segmented(message);
+    }
+  }
+}
+
+}  // namespace
+
+void install() {
+  Fifo::on_create([](const std::string& path, Fifo& fifo) {
+    if (path == fifo_folder + "call_tx") fifo.add_reader(receive_call_frame);
+    if (path == fifo_folder + "config_tx") fifo.add_reader(receive_management_frame);
+  });
+
+  script::define(
+      "kp send <code:hex> port <port:0..65535> [conn <conn:0..255>] [channel <channel:0..255>] "
+      "[segment <segment:hex>] [len <len:0..65535>] [times <times>] [<data:text>]",
+      "sends brimod a message, in segments if it is long; with `segment` or `len` as one frame", send_scripted);
+  script::define("kp raw <data:text>", "writes any record to brimod's FIFO", [](const Arguments& a) {
+    Record record;
+    spell_into(record, 0, a.word("data"));
+    write_raw(record);
+  });
+  script::define("kp handshake <state:on|off>", "says whether the MP answers the restart handshake by itself",
+                 [](const Arguments& a) { told_to_answer = a.is("state", "on"); });
+  script::define("kp network [country <country:0..65535>] [operator <operator:0..255>]",
+                 "sets the network that the MP names in the handshake", [](const Arguments& a) {
+                   country = a.number("country", country);
+                   network_operator = a.number("operator", network_operator);
+                 });
+  script::define("kp access <access:0..11> <side:user|network> [ptp] [layer1]",
+                 "sets what the MP says of an access in the handshake", [](const Arguments& a) {
+                   accesses[a.number("access")] = {a.has("ptp"), a.has("layer1"), a.is("side", "network")};
+                 });
+}
+
+void answer_by_default(bool answer) { answers_by_default = answer; }
+
+}  // namespace sim::kp
