@@ -64,7 +64,13 @@ int probe_position(unsigned position) {
 }
 
 Message parse(std::span<const uint8_t> record) {
-  return {record[0], record[1], record[2], record[3], record[4], record[5], {record.begin() + header_length, record.end()}};
+  return {record[0],
+          record[1],
+          record[2],
+          record[3],
+          record[4],
+          record[5],
+          {record.begin() + header_length, record.end()}};
 }
 
 class Driver : public File {
@@ -139,13 +145,15 @@ void install() {
   mount("/dev/isdnbrm", std::make_shared<Driver>());
   equip_module("bri", [](Card& card, unsigned place) { card.add<BriModule>(place); });
 
-  script::define("isdn record [times <times>] <entities:word> <nai:hex> <sapi:hex> <conn:hex> <code:hex> [<data:text>]",
-                 "makes the driver deliver a message; `entities` is the sender's letter and the receiver's",
-                 deliver_scripted);
+  script::define(
+      "isdn record [times <times>] <entities:word> <nai:hex> <sapi:hex> <conn:hex> <code:hex> [<data:text>]",
+      "makes the driver deliver a message; `entities` is the sender's letter and the receiver's",
+      deliver_scripted);
   script::define("isdn raw <record:bytes>", "makes the driver deliver any record",
                  [](const Arguments& a) { unread.push_back(a.bytes("record")); });
-  script::define("isdn <call:read|write> <state:fails|works>", "makes the driver refuse a call, or serve it again",
-                 [](const Arguments& a) { (a.is("call", "read") ? reads_fail : writes_fail) = a.is("state", "fails"); });
+  script::define(
+      "isdn <call:read|write> <state:fails|works>", "makes the driver refuse a call, or serve it again",
+      [](const Arguments& a) { (a.is("call", "read") ? reads_fail : writes_fail) = a.is("state", "fails"); });
   script::define("isdn t1 <access:0..255> <slot1:hex> <slot2:hex>", "sets the T1 driver's activation states",
                  [](const Arguments& a) {
                    nai_info = a.number("access");
@@ -164,7 +172,9 @@ void deliver(const Message& message) {
   unread.push_back(std::move(record));
 }
 
-void on_write(std::function<void(const Message&)> listener) { write_listeners.push_back(std::move(listener)); }
+void on_write(std::function<void(const Message&)> listener) {
+  write_listeners.push_back(std::move(listener));
+}
 
 void on_mode(std::function<void(unsigned, bool)> listener) { mode_listeners.push_back(std::move(listener)); }
 

@@ -84,8 +84,8 @@ void trace_message(std::span<const uint8_t> frame, std::span<const uint8_t> payl
   const uint8_t segment = frame[segment_at];
   trace("kp %u %02X port %u conn %u channel %u%s len %zu data%s", frame[destination_at], frame[code_at],
         get_le16(frame, port_at), frame[conn_id_at], frame[channel_at],
-        segment == last_segment ? "" : format(" segment %02X", segment).c_str(), header_length + payload.size(),
-        hex(payload).c_str());
+        segment == last_segment ? "" : format(" segment %02X", segment).c_str(),
+        header_length + payload.size(), hex(payload).c_str());
 }
 
 std::span<const uint8_t> payload_of(std::span<const uint8_t> record) {
@@ -142,7 +142,8 @@ void install() {
   script::define(
       "kp send <code:hex> port <port:0..65535> [conn <conn:0..255>] [channel <channel:0..255>] "
       "[segment <segment:hex>] [len <len:0..65535>] [times <times>] [<data:text>]",
-      "sends brimod a message, in segments if it is long; with `segment` or `len` as one frame", send_scripted);
+      "sends brimod a message, in segments if it is long; with `segment` or `len` as one frame",
+      send_scripted);
   script::define("kp raw <data:text>", "writes any record to brimod's FIFO", [](const Arguments& a) {
     Record record;
     spell_into(record, 0, a.word("data"));

@@ -45,8 +45,8 @@ void flush(const std::string& path) {
 
 void trace_report(uint8_t task, std::span<const uint8_t> record) {
   if (task == 18 || task == 19) {
-    trace("envelope %u kind %u source %u index %u", get_le16(record, 4), get_le16(record, 0), get_le16(record, 8),
-          get_le16(record, 10));
+    trace("envelope %u kind %u source %u index %u", get_le16(record, 4), get_le16(record, 0),
+          get_le16(record, 8), get_le16(record, 10));
     record = record.subspan(envelope_length);
   }
   const unsigned length = get_le16(record, 4);

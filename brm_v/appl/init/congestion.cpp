@@ -93,9 +93,8 @@ void test_and_reset_congestion(Side side) {
 void send_busy(SmCode code, Side side) {
   Msg msg = side == Side::interrupt ? take_spare_msg() : alloc_msg();
   if (!msg) return;
-  msg->header() = {.from = side == Side::interrupt ? Entity::interrupt : Entity::nil,
-                   .to = Entity::sm,
-                   .code = code};
+  msg->header() = {
+      .from = side == Side::interrupt ? Entity::interrupt : Entity::nil, .to = Entity::sm, .code = code};
   os_send_message(std::move(msg));
 }
 

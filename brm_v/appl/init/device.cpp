@@ -133,7 +133,9 @@ void ioctl_reset_all_isac(uint8_t slot) { request(Request::reset_chips, slot); }
 void ioctl_set_sys_init_flag(uint16_t flag) { request(Request::init_flag, flag); }
 void ioctl_turn_on_led(uint8_t module) { request(Request::led_on, module); }
 void ioctl_turn_off_led(uint8_t module) { request(Request::led_off, module); }
-void ioctl_mask_or_unmask_isac_int(uint8_t nai, bool masked) { request(Request::interrupt_mask, nai << 8 | masked); }
+void ioctl_mask_or_unmask_isac_int(uint8_t nai, bool masked) {
+  request(Request::interrupt_mask, nai << 8 | masked);
+}
 void ioctl_card_reset(uint8_t card) { request(Request::card_reset, card); }
 void ioctl_sys_reset(bool asserted) { request(Request::system_reset, asserted); }
 void ioctl_set_int_flag(uint8_t value) { request(Request::interrupt_flag, value); }

@@ -52,7 +52,8 @@ constexpr uint8_t first_module_in_slot_of(uint8_t nai) {
 constexpr uint8_t ports_per_slot = 64;
 
 constexpr uint16_t physical_port_to_logical(uint8_t nai) {
-  return nai < accesses_per_slot ? ports_per_slot + 2 * nai : 2 * ports_per_slot + 2 * (nai - accesses_per_slot);
+  return nai < accesses_per_slot ? ports_per_slot + 2 * nai
+                                 : 2 * ports_per_slot + 2 * (nai - accesses_per_slot);
 }
 
 constexpr std::optional<uint8_t> logical_port_to_physical(uint16_t port) {

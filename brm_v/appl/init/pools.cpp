@@ -99,7 +99,7 @@ void trap_if(bool wrong, unsigned cause, int place) {
 void check_marks(const PoolConfig& pool, int missing_place, int disorder_place) {
   const bool missing = pool.high_mark == 0;
   trap_if(missing || pool.high_mark > pool.count || pool.high_mark < pool.low_mark, 0x1A,
-            missing ? missing_place : disorder_place);
+          missing ? missing_place : disorder_place);
 }
 
 void write_pool(os::Bytes out, const PoolConfig& pool) {

@@ -45,7 +45,7 @@ constinit Reassembly reassembly;
 bool appl_init_flag = false;
 Result chk_op_result = Result::ok;  // after a refusal the MP is ignored for good
 uint8_t last_configured_module = 0;
-std::array<bool, access_count> handshake_appl_kp{};      // complete: call messages pass
+std::array<bool, access_count> handshake_appl_kp{};     // complete: call messages pass
 std::array<bool, module_count> save_nai_for_initial{};  // the MP's parameters are still to come
 
 // The first configuration counts as a restart, which a request must not cut short.
@@ -88,7 +88,8 @@ void confirm_configuration(Msg msg, uint8_t nai_field, uint8_t module, Result re
 
 bool allocate_timers() {
   if (appl_init_flag) return true;
-  for (const Timer timer : {confirm_timer, first_spare_timer, t1_poll_timer, version_timer, second_spare_timer}) {
+  for (const Timer timer :
+       {confirm_timer, first_spare_timer, t1_poll_timer, version_timer, second_spare_timer}) {
     if (!timers[timer].allocate(Entity::appli)) return false;
   }
   return true;
@@ -128,7 +129,8 @@ void start_service() {
   }
   rtl_printf("\n########## QP5300 ISDN START ########## \n\n\n");
   brm_restart = false;
-  kp_msg(os::Task::config, std::exchange(restart_lpm_port, 0), ACU_RESTART_CO, std::exchange(restart_conn_id, 0))
+  kp_msg(os::Task::config, std::exchange(restart_lpm_port, 0), ACU_RESTART_CO,
+         std::exchange(restart_conn_id, 0))
       .send_whole(short_report_end);
 }
 
@@ -175,7 +177,8 @@ void isdn_reset_config_start(Msg request, uint16_t port) {
 }
 
 void request_restart(uint16_t port, uint8_t nai, uint8_t conn_id) {
-  Msg request = waiting_restarts.size() < most_waiting_restarts ? alloc_msg({.nai = nai, .conn_id = conn_id}) : Msg{};
+  Msg request =
+      waiting_restarts.size() < most_waiting_restarts ? alloc_msg({.nai = nai, .conn_id = conn_id}) : Msg{};
   if (!request) return print_trap(9, "format_kp_stack", 300);
   if (!brm_restart && waiting_restarts.empty()) return isdn_reset_config_start(std::move(request), port);
   {
@@ -218,8 +221,9 @@ void answer_parameters(FieldReader request, uint16_t port, uint8_t module) {
   answer.put(kp_msg_hdr::size, os::raw(chk_op_result));
   size_t end = short_report_end;
   for (const NetworkRow& row : enabled_networks) {
-    end = answer.copy(end, std::array<uint8_t, 4>{os::high_byte(row.network.country), os::low_byte(row.network.country),
-                                                  row.network.network_operator, row.enabled});
+    end = answer.copy(
+        end, std::array<uint8_t, 4>{os::high_byte(row.network.country), os::low_byte(row.network.country),
+                                    row.network.network_operator, row.enabled});
   }
   answer.send_whole(end);
 }
@@ -269,7 +273,8 @@ void take_expiry(Msg expiry) {
   if (expiry->code >= timer_count || !timers[expiry->code].accept(*expiry)) return;
   switch (expiry->code) {
     case confirm_timer:
-      return confirm_configuration(std::move(expiry), last_configured_module, last_configured_module, Result::ok);
+      return confirm_configuration(std::move(expiry), last_configured_module, last_configured_module,
+                                   Result::ok);
     case restart_timer: return resume_restarts();
     case t1_poll_timer: return poll_t1_states();
     case version_timer: return repeat_versions();
@@ -281,14 +286,16 @@ void take_expiry(Msg expiry) {
 
 void appli(Msg msg) {
   switch (msg->from) {
-    case Entity::mp: return format_kp_stack(FieldReader{os::slice(msg->area(), 0, msg->size() + kp_frame_slack)});
+    case Entity::mp:
+      return format_kp_stack(FieldReader{os::slice(msg->area(), 0, msg->size() + kp_frame_slack)});
     case Entity::timer: return take_expiry(std::move(msg));
     case Entity::cc:
     case Entity::acu:
       if (appl_init_flag) format_stack_kp(*msg);
       return;
     case Entity::sm:
-      if (msg->code == SM_SET_CONFIG_RQ || msg->code == SM_RECONFIG_RQ) return configure_module(std::move(msg));
+      if (msg->code == SM_SET_CONFIG_RQ || msg->code == SM_RECONFIG_RQ)
+        return configure_module(std::move(msg));
       if (msg->code == SM_SET_CONFIG_CO && appl_init_flag) start_service();
       return;
     default: return;

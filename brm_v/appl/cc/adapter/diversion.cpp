@@ -66,7 +66,8 @@ size_t write_first_diversion(FieldReader item, FieldWriter& frame, size_t at) {
   return at + size;
 }
 
-std::optional<size_t> store_list(FieldReader item, const Shape& shape, FieldWriter& primitive, size_t record) {
+std::optional<size_t> store_list(FieldReader item, const Shape& shape, FieldWriter& primitive,
+                                 size_t record) {
   size_t offset = acu::Component::argument;
   while (!primitive.overflowed()) {
     const size_t size = shape.size_of(item);

@@ -96,7 +96,8 @@ std::optional<size_t> build_acu_diversion_rq(FieldWriter& primitive, FieldReader
   if (!head.is_operation()) return std::nullopt;
   const auto size = store_diversion_argument(frame, head.type, head.operation, primitive, request_record);
   if (!size) return std::nullopt;
-  build_acu_ext_facility(primitive, head.type == ComponentType::invoke ? head.operation : plain_facility_code);
+  build_acu_ext_facility(primitive,
+                         head.type == ComponentType::invoke ? head.operation : plain_facility_code);
   return finish_request(primitive, head, *size);
 }
 

@@ -119,7 +119,8 @@ std::optional<EntryList> write_entries(FieldReader primitive, FieldWriter& frame
 
 std::optional<KpCode> acu_ext_fac_process_operation(FacilityComponent component) {
   const uint8_t operation = component.operation();
-  if (operation >= first_diversion_operation && operation <= last_diversion_operation) return KP_FAC_DIVERSION;
+  if (operation >= first_diversion_operation && operation <= last_diversion_operation)
+    return KP_FAC_DIVERSION;
   if (operation == begin_three_party || operation == end_three_party) return KP_FAC_3PTY;
   if (operation == user_to_user_service) return KP_FAC_UUS;
 
@@ -145,7 +146,8 @@ void acu_ext_fac_process_comp(const MsgHeader& call, FacilityComponent component
   kp_msg frame(os::Task::call, physical_port_to_logical(call.nai), *code, call.conn_id);
   frame.put(FacilityFrame::type, os::raw(component.type()));
   frame.put(FacilityFrame::operation, component.operation());
-  if (component.type() != ComponentType::return_error) frame.put_be16(FacilityFrame::problem, component.problem());
+  if (component.type() != ComponentType::return_error)
+    frame.put_be16(FacilityFrame::problem, component.problem());
   frame.put_be16(FacilityFrame::invoke_id, component.invoke_id());
 
   size_t end = FacilityFrame::argument;

@@ -286,7 +286,8 @@ void build_acu_resume_in(Indication& kp) {
 
 void build_acu_resume_co(Indication& kp) {
   using P = Resume;
-  kp.fields({{b_channel, P::b_channel}, {12, P::result}, {13, P::cause}, {14, P::exclusive}, {15, P::service}});
+  kp.fields(
+      {{b_channel, P::b_channel}, {12, P::result}, {13, P::cause}, {14, P::exclusive}, {15, P::service}});
   display_text<P>(kp, 21, 26);
 }
 

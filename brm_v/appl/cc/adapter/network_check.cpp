@@ -65,9 +65,9 @@ Result chk_operator_network(FieldReader frame, uint8_t module) {
   const AccessParameters first = read_parameters(frame, 0);
   const AccessParameters second = read_parameters(frame, 1);
   const Network network = first.network;
-  const bool known = std::any_of(enabled_networks.begin(), enabled_networks.end(), [&](const NetworkRow& row) {
-    return row.network.network_operator == network.network_operator;
-  });
+  const bool known = std::any_of(
+      enabled_networks.begin(), enabled_networks.end(),
+      [&](const NetworkRow& row) { return row.network.network_operator == network.network_operator; });
   if (second.network != network || !known) return Result::failed;
 
   print_tag();
@@ -76,7 +76,8 @@ Result chk_operator_network(FieldReader frame, uint8_t module) {
   apply(first_access_of(module) + 1, second);
 
   // The option belongs to the board, and the first module's records carry it.
-  for (const uint8_t nai : {0, 1}) ram_ph_d_config_data[nai][ph_config_rec::board_option] = frame[board_option_at] != 0;
+  for (const uint8_t nai : {0, 1})
+    ram_ph_d_config_data[nai][ph_config_rec::board_option] = frame[board_option_at] != 0;
   return Result::ok;
 }
 

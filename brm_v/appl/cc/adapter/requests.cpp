@@ -74,7 +74,9 @@ class Request {
     next_text_ += length;
   }
 
-  void delegate(std::optional<size_t> (*build)(FieldWriter&, FieldReader)) { size_ = build(primitive_, frame_); }
+  void delegate(std::optional<size_t> (*build)(FieldWriter&, FieldReader)) {
+    size_ = build(primitive_, frame_);
+  }
 
   std::optional<size_t> finish() {
     if (!size_) return std::nullopt;
@@ -238,7 +240,8 @@ void build_acu_resume_rq(Request& rq) {
 
 void build_acu_resume_rs(Request& rq) {
   using P = Resume;
-  rq.fields({{kp_msg_hdr::b_channel, P::b_channel}, {12, P::result, 2}, {14, P::exclusive}, {15, P::service}});
+  rq.fields(
+      {{kp_msg_hdr::b_channel, P::b_channel}, {12, P::result, 2}, {14, P::exclusive}, {15, P::service}});
   rq.fixed_size(P::texts);
 }
 
@@ -304,7 +307,8 @@ constexpr Builder builders[] = {
 
 Msg build_acu_request(FieldReader frame, uint8_t nai) {
   const uint8_t code = frame[kp_msg_hdr::code];
-  Msg msg = alloc_msg_with_buffer({Entity::appli, Entity::cc, nai, call_sapi, frame[kp_msg_hdr::conn_id], code});
+  Msg msg =
+      alloc_msg_with_buffer({Entity::appli, Entity::cc, nai, call_sapi, frame[kp_msg_hdr::conn_id], code});
   if (!msg) return {};
   FieldWriter primitive(msg->area());
   Request request(frame, primitive, nai);

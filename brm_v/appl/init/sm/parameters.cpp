@@ -155,7 +155,8 @@ size_t sm_move_update_par(uint16_t id, os::Bytes out) {
 size_t sm_move_config_par(uint16_t id, os::Bytes out) {
   for (const sm_config_entry& entry : p_config) {
     for (const ConfigUpdate& update : entry.updates) {
-      if (update.id == id) return os::put_bytes(out, 0, os::slice(entry.record, update.offset, update.length));
+      if (update.id == id)
+        return os::put_bytes(out, 0, os::slice(entry.record, update.offset, update.length));
     }
   }
   return 0;

@@ -133,7 +133,8 @@ void take_confirmation(Msg msg) {
     if (!accepted && !reported) print_trap(0x52, "sm", 786);
   } else if (msg->from == sm_config_wait_entity_id) {
     if (!count_confirmation(*msg)) {
-      rtl_printf("[ISN-APP] SM received SM_SET_CONFIG_CO NOK from %s nai %d\n", getEntity(msg->from), msg->nai);
+      rtl_printf("[ISN-APP] SM received SM_SET_CONFIG_CO NOK from %s nai %d\n", getEntity(msg->from),
+                 msg->nai);
       print_trap(0x52, "sm", 523);
     }
     sm_init(std::move(msg));
@@ -148,10 +149,11 @@ void sm_send_stop_or_reset_config_rq(Msg msg) {
 
   const Entity entity = p_reset_config_descr[reset_step / accesses_per_module];
   msg->attach({});
-  msg->header() = {.from = Entity::sm,
-                   .to = entity,
-                   .nai = static_cast<uint8_t>(first_access_of(reset_module) + reset_step % accesses_per_module),
-                   .code = stopped || entity == Entity::mph ? SM_RESET_CONFIG_RQ : SM_STOP_RQ};
+  msg->header() = {
+      .from = Entity::sm,
+      .to = entity,
+      .nai = static_cast<uint8_t>(first_access_of(reset_module) + reset_step % accesses_per_module),
+      .code = stopped || entity == Entity::mph ? SM_RESET_CONFIG_RQ : SM_STOP_RQ};
   o_send_message(std::move(msg));
 }
 
