@@ -3,6 +3,7 @@
 
 #include "sim/board/board.h"
 #include "sim/board/codec.h"
+#include "sim/board/processor_card.h"
 #include "sim/kernel/files.h"
 #include "sim/peers/dsp_server.h"
 #include "sim/peers/isdn_device.h"
@@ -19,6 +20,7 @@ void build_cabinet() {
   board::install();
   Codec::install();
   telephone::install();
+  install_processor_cards();
   mp::install();
   dsp_server::install();
   kp::install();

@@ -99,7 +99,6 @@ void ini_card_id() {
     } else {
       slot_reset_hw_s(slot);
     }
-    if (card.type == CardType::rovad) t1_pri_id_flag_low[slot] = SpanMode::t1_cas;
   }
   dbd_sts();
   rtl_printf("\n[SYS] INTERRUPT MASKED: 0x%02x", INT_MASK_BIT.value);

@@ -73,7 +73,7 @@ void mid_B_subid_2(const mid_msg_rec& msg) {
   SCP_INIT_END[*slot] = InitState::not_started;
   table_clear(*slot);
 
-  if (is_one_of(CARDID[*slot], CardClass::voice_mail, CardClass::voice_mail_b, CardClass::voice_mail_c)) {
+  if (is_voice_mail(CARDID[*slot])) {
     start_voice_mail_card(*slot);
   } else if (is_universal(*slot)) {
     slot_reset_hw(*slot, universal_card_reset);

@@ -50,6 +50,7 @@ enum class CardType : uint8_t {
   // Cards with a processor of their own
   bri = 13,
   bri_b = 18,
+  bri_c = 21,
   rovad = '/',   // T1/E1, one span
   rovad2 = 'I',  // two spans
   mgi = 'N',
@@ -143,6 +144,10 @@ constexpr bool is_qslac_trunk(CardType type) { return is_one_of(type, CardType::
 // A whole card with digital lines, hybrids included; not the module.
 constexpr bool is_digital_card(CardType type) {
   return traits(type).digital_lines > 0 && type != CardType::dlm;
+}
+
+constexpr bool is_voice_mail(CardClass hardware) {
+  return is_one_of(hardware, CardClass::voice_mail, CardClass::voice_mail_b, CardClass::voice_mail_c);
 }
 
 constexpr bool check_trunk(CardType type) {

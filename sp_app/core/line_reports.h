@@ -70,11 +70,11 @@ inline void flshend_msg(HwPort port, Task asker, uint8_t value) {
 inline void diag_msg(HwPort port, uint8_t result) {
   TASK_msg(system_port(port), Task::diagnostics, ReportId::loop_test, result);
 }
-inline void t1pri_ram_test_msg(HwPort port, uint8_t result) {
-  TASK_msg(system_port(port), Task::diagnostics, ReportId::test_result, 5, result);
+inline void t1pri_ram_test_msg(SystemPort port, uint8_t result) {
+  TASK_msg(port, Task::diagnostics, ReportId::test_result, 5, result);
 }
-inline void t1pri_falc_test_msg(HwPort port, uint8_t result) {
-  TASK_msg(system_port(port), Task::diagnostics, ReportId::test_result, 6, result);
+inline void t1pri_falc_test_msg(SystemPort port, uint8_t result) {
+  TASK_msg(port, Task::diagnostics, ReportId::test_result, 6, result);
 }
 inline void MFCtst_msg(SystemPort port, uint8_t result) {
   TASK_msg(port, Task::diagnostics, ReportId::mfc_test, result);

@@ -38,8 +38,8 @@ void forget_line_activity(port_rec& record) {
 // The MP's card types include some that this board cannot identify; those stand here as numbers.
 unsigned ports_of_kind(CardType type) {
   using enum CardType;
-  if (is_one_of(type, dli8, slc8, loop8, bri, bri_b, loop7, rovad, mgi_legacy, qslac8) ||
-      is_one_of(type, 5, 21, 24, 29, 30, 31, 43, 44, 45, 53, 54, 55, 56, 85, 92)) {
+  if (is_one_of(type, dli8, slc8, loop8, bri, bri_b, bri_c, loop7, rovad, mgi_legacy, qslac8) ||
+      is_one_of(type, 5, 24, 29, 30, 31, 43, 44, 45, 53, 54, 55, 56, 85, 92)) {
     return 8;
   }
   if (is_one_of(type, dli16, slc16, hybrid_slc, slac16, qslac16, mgi16, slac8, hybrid_slac, qrx, vinetic16,

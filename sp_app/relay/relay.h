@@ -10,7 +10,7 @@ void ini_VOIPTB();
 void ini_card_ipc(Slot slot);
 void init_BRI(Slot slot);
 void init_T1PRI(Slot slot);
-void init_KQXI16(uint8_t* memory, Slot slot);
+void init_KQXI16(const uint8_t* memory, Slot slot);
 
 // Main loop
 void t1_srv();
