@@ -7,6 +7,7 @@
 #include "sim/kernel/files.h"
 #include "sim/peers/dsp_server.h"
 #include "sim/peers/isdn_device.h"
+#include "sim/peers/isdn_line.h"
 #include "sim/peers/kp.h"
 #include "sim/peers/mp.h"
 #include "sim/peers/telephone.h"
@@ -25,6 +26,7 @@ void build_cabinet() {
   dsp_server::install();
   kp::install();
   isdn_device::install();
+  isdn_line::install();
 }
 
 }  // namespace sim
