@@ -143,7 +143,7 @@ std::optional<KpCode> message_code(FacilityComponent component) {
 void acu_ext_fac_process_comp(const MsgHeader& call, FacilityComponent component) {
   const auto code = message_code(component);
   if (!code) return;
-  kp_msg frame(os::Task::call, physical_port_to_logical(call.nai), *code, call.conn_id);
+  kp_msg frame = fill_bri_message_header(call, *code);
   frame.put(FacilityFrame::type, os::raw(component.type()));
   frame.put(FacilityFrame::operation, component.operation());
   if (component.type() != ComponentType::return_error)

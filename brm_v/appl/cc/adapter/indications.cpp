@@ -352,7 +352,7 @@ constexpr Builder builders[] = {
 void format_stack_kp(const stack_msg& primitive) {
   for (const Builder& builder : builders) {
     if (builder.code != primitive.code) continue;
-    kp_msg frame(os::Task::call, physical_port_to_logical(primitive.nai), primitive.code, primitive.conn_id);
+    kp_msg frame = fill_bri_message_header(primitive, primitive.code);
     Indication indication(FieldReader{primitive.area()}, frame);
     builder.build(indication);
     if (!indication.sound()) return;

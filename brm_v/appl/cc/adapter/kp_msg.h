@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "brm_v/appl/init/fields.h"
+#include "brm_v/appl/init/message.h"
 #include "os/tasks.h"
 
 namespace brm {
@@ -67,6 +68,11 @@ class kp_msg : public FieldWriter {
 
   std::array<uint8_t, capacity> bytes_{};
 };
+
+// Begins a message to the call task about the call that `primitive` belongs to.
+inline kp_msg fill_bri_message_header(const MsgHeader& primitive, uint8_t code) {
+  return {os::Task::call, physical_port_to_logical(primitive.nai), code, primitive.conn_id};
+}
 
 // Collects the segments of the MP's messages, one message at a time for the whole module.
 class Reassembly {
