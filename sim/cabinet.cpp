@@ -9,6 +9,9 @@
 #include "sim/peers/isdn_device.h"
 #include "sim/peers/isdn_line.h"
 #include "sim/peers/kp.h"
+#include "sim/board/engine/time_switch.h"
+#include "sim/kernel/files.h"
+#include "sim/peers/sounds.h"
 #include "sim/peers/mp.h"
 #include "sim/peers/telephone.h"
 #include "sim/script/player.h"
@@ -22,6 +25,8 @@ void build_cabinet() {
   Codec::install();
   telephone::install();
   install_processor_cards();
+  engine::install();
+  install_sounds();
   mp::install();
   dsp_server::install();
   kp::install();

@@ -11,6 +11,7 @@
 #include "sp_app/maintenance/maintenance.h"
 #include "sp_app/relay/relay.h"
 #include "sp_app/resources/dsp/voice_dsp.h"
+#include "sp_app/resources/allocation/allocation.h"
 #include "sp_app/resources/switching/switching.h"
 #include "sp_app/sli_service/stations.h"
 #include "sp_app/trk_service/trunks.h"

@@ -14,6 +14,7 @@
 #include "sp_app/dli/messages/phone_messages.h"
 #include "sp_app/relay/relay.h"
 #include "sp_app/resources/dsp/voice_dsp.h"
+#include "sp_app/resources/allocation/allocation.h"
 #include "sp_app/resources/switching/switching.h"
 #include "sp_app/runtime/dispatcher.h"
 #include "sp_app/runtime/interrupts.h"
@@ -45,6 +46,7 @@ void etcval_init() {
   init_interrupt_gate(SP_DLI_RX_ISR, SP_DASL_TX_ISR);
   init_duslic_driver();
   init_vinetic_driver();
+  init_tone_queues();
 }
 
 void ini_default() { PHY_MEMORY_WRITE(board_register::ring_mode, 1); }

@@ -40,10 +40,7 @@ Sound sound_on(unsigned channel);
 // Called whenever another sound, or silence, reaches a channel: once for each digit and each burst of a tone.
 void on_sound(std::function<void(unsigned channel, Sound sound)> listener);
 
-// Fits the whole switching device: the switch, the tone generator and the hardware receivers.
+// Fits the whole switching device: switch, tone generator, hardware receivers and the misc board's relays.
 void install();
-
-// For the generator, when an output has changed.
-void sources_changed();
 
 }  // namespace sim::engine

@@ -54,7 +54,6 @@ struct tone_rx_rec {
   ReceiverMode mode = ReceiverMode::digits;
   SystemPort port;
   bool in_use = false;
-  bool lent = false;  // by the call task
 
   // Under a diagnostic test, the first digit or tone is the result and frees the receiver.
   bool under_test = false;

@@ -6,7 +6,8 @@
 
 namespace sp {
 
-// Start-up: the tables
+// Start-up: the tables. The tone queues are needed even when the rest of the start-up is skipped.
+void init_tone_queues();
 void ini_tswmap();
 void ini_cnftb();
 void ini_mfstb();
@@ -15,13 +16,16 @@ void ini_TONEQ();
 void ini_mfrtb();
 
 // Start-up: the hardware. RESOURCE_INIT_FAIL has a bit for each part that fails its test.
+namespace resource_fault {
+constexpr uint8_t time_switch = 0x01;
+constexpr uint8_t receivers = 0x02;
+}  // namespace resource_fault
 inline uint8_t RESOURCE_INIT_FAIL = 0;
 void ini_register();
 void ini_tsw0();
 void ini_cnf0();
 void ini_mfs0();
 void ini_mfr0();
-void ini_option_board();
 
 // Sets SorD_TONE and loads the four hardware receivers again.
 void configure_receivers(const CountryProfile& country);
@@ -51,9 +55,11 @@ CommandHandler mid_0_subid_0, mid_0_subid_1, mid_0_subid_2, mid_0_subid_3, mid_0
     mid_0_subid_6, mid_0_subid_7, mid_39_subid_0, mid_39_subid_1, mid_39_subid_2, mid_39_subid_5,
     mid_39_subid_6, mid_39_subid_7, mid_7_subid_0, mid_7_subid_1, mid_A_subid_0;
 
-// Lending of resources, and conferences
-CommandHandler mid_1_subid_0, mid_1_subid_1, mid_1_subid_2, mid_8_subid_7, mid_9_subid_4, mid_2_subid_0,
-    mid_2_subid_1, mid_2_subid_2;
+// A loop-back and an unpadded 39/0. Other services have their places in the dispatch table.
+CommandHandler mid_39_subid_3, mid_39_subid_4;
+
+// Conferences
+CommandHandler mid_2_subid_0, mid_2_subid_1, mid_2_subid_2;
 
 // Digit senders and receivers
 CommandHandler mid_3_subid_0, mid_3_subid_2, mid_5_subid_3, mid_5_subid_4, mid_5_subid_5, mid_5_subid_6,
