@@ -3,16 +3,15 @@
 
 #include "sim/board/board.h"
 #include "sim/board/codec.h"
+#include "sim/board/engine/time_switch.h"
 #include "sim/board/processor_card.h"
 #include "sim/kernel/files.h"
 #include "sim/peers/dsp_server.h"
 #include "sim/peers/isdn_device.h"
 #include "sim/peers/isdn_line.h"
 #include "sim/peers/kp.h"
-#include "sim/board/engine/time_switch.h"
-#include "sim/kernel/files.h"
-#include "sim/peers/sounds.h"
 #include "sim/peers/mp.h"
+#include "sim/peers/sounds.h"
 #include "sim/peers/telephone.h"
 #include "sim/script/player.h"
 

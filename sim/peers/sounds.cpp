@@ -15,8 +15,10 @@ using script::Arguments;
 
 constexpr Nanoseconds usual_key_time = milliseconds(80);
 
-const std::map<std::string, Tone> tones{
-    {"dial", Tone::dial}, {"ringback", Tone::ringback}, {"busy", Tone::busy}, {"unobtainable", Tone::unobtainable}};
+const std::map<std::string, Tone> tones{{"dial", Tone::dial},
+                                        {"ringback", Tone::ringback},
+                                        {"busy", Tone::busy},
+                                        {"unobtainable", Tone::unobtainable}};
 
 // Sounds in turn, each followed by a pause.
 class Player {

@@ -114,7 +114,8 @@ void install_receivers() {
   on_sound([](unsigned channel, Sound sound) { processor.hear(channel, sound); });
   script::define("receiver <n:0..3> <state:dead|ok>", "makes a hardware receiver deaf, or mends it",
                  [](const Arguments& a) { processor.dead[a.number("n")] = a.is("state", "dead"); });
-  script::define("receivers <state:hung|ok>", "keeps the receivers' processor from getting ready, or mends it",
+  script::define("receivers <state:hung|ok>",
+                 "keeps the receivers' processor from getting ready, or mends it",
                  [](const Arguments& a) { processor.hung = a.is("state", "hung"); });
 }
 

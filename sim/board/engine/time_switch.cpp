@@ -37,11 +37,12 @@ struct Wiring {
   unsigned first_channel;
 };
 
-constexpr Wiring ports[] = {{"port", 0, 8, 0x80},   {"port", 16, 4, 0x88}, {"port", 32, 4, 0xA2},
-                            {"port", 48, 1, 0xA1},  {"port", 52, 1, 0xA0}, {"port", 64, 32, 0x20},
+constexpr Wiring ports[] = {{"port", 0, 8, 0x80},   {"port", 16, 4, 0x88},  {"port", 32, 4, 0xA2},
+                            {"port", 48, 1, 0xA1},  {"port", 52, 1, 0xA0},  {"port", 64, 32, 0x20},
                             {"port", 96, 32, 0x00}, {"port", 128, 64, 0x40}};
-constexpr Wiring resources[] = {
-    {"cid", 0, 6, dsp_channel(12)}, {"receiver", 0, 4, receiver_channel(0)}, {"receiver", 4, 10, dsp_channel(18)}};
+constexpr Wiring resources[] = {{"cid", 0, 6, dsp_channel(12)},
+                                {"receiver", 0, 4, receiver_channel(0)},
+                                {"receiver", 4, 10, dsp_channel(18)}};
 
 struct SwitchChannel {
   uint8_t connection = 0;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 #include "sim/board/board.h"
 #include "sim/board/engine/parts.h"

@@ -1,6 +1,7 @@
 // The digit senders, one for each channel. The main loop queues digits and sends the end report; the 50 ms
 // thread plays them, and meanwhile mutes the monitor, which listens to the sending port.
 #include "os/ring.h"
+#include "sp_app/core/card_types.h"
 #include "sp_app/core/line_reports.h"
 #include "sp_app/core/settings.h"
 #include "sp_app/resources/switching/receivers.h"

@@ -31,7 +31,8 @@ port_rec* trunk_record(LocalPort local, CardType kind) {
   const CardClass hardware = CARDID[port.slot()];
   const bool on_trunk_card = is_one_of(hardware, register_trunk, packed_trunk, qslac8, qslac16) ||
                              (hardware == universal && line_type(port) == CardType::trm);
-  return LP_CARD_STS[port.slot()] && on_trunk_card && porttb[port].port_kind == kind ? &porttb[port] : nullptr;
+  return LP_CARD_STS[port.slot()] && on_trunk_card && porttb[port].port_kind == kind ? &porttb[port]
+                                                                                     : nullptr;
 }
 
 // A port of the misc board takes on the kind that the command needs; a trunk port must have it already.

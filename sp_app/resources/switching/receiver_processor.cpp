@@ -63,7 +63,8 @@ PerPort<PhysicalAddress> smfrtb;
 
 // A processor that never gets ready is loaded all the same; the self-test then finds it.
 void await_ready(unsigned polls) {
-  while (polls-- > 0 && (ENGINE_READ(command_register) & ready) == 0) {}
+  while (polls-- > 0 && (ENGINE_READ(command_register) & ready) == 0) {
+  }
 }
 
 void write_word(uint16_t word) {

@@ -14,8 +14,8 @@ namespace {
 constexpr std::array<uint8_t, 16> SP2MFCDGT_1{1, 4, 7, 10, 2,       5,       8,       0,
                                               3, 6, 9, 11, no_code, no_code, no_code, no_code};
 
-constexpr uint8_t tone_heard = 17;     // the result of a diagnostic test
-constexpr uint8_t receiver_test = 0;   // the diagnostic type that names the receiver instead of a port
+constexpr uint8_t tone_heard = 17;    // the result of a diagnostic test
+constexpr uint8_t receiver_test = 0;  // the diagnostic type that names the receiver instead of a port
 constexpr uint8_t no_diagnostic = 0xFF;
 
 struct DigitTrace {
@@ -51,7 +51,8 @@ void report_digit(Receiver n, uint8_t code) {
   const uint8_t digit = n.is_hardware() ? SP2MFCDGT_1[code] : code;
   if (digit == no_code) return;
   if (receiver.under_test) {
-    end_test(receiver, receiver.diagnostic_type == receiver_test ? SystemPort(n.value) : receiver.port, digit);
+    end_test(receiver, receiver.diagnostic_type == receiver_test ? SystemPort(n.value) : receiver.port,
+             digit);
   } else {
     MFCdgt_msg(receiver.port, digit, 0);
     trace_digit(n, digit);

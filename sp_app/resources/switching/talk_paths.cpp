@@ -1,8 +1,8 @@
 // The MP's commands that connect ports to each other and to tones: 00/x, and 39/x for spans in CAS mode.
+#include "platform/rtos.h"
 #include "sp_app/core/card_tables.h"
 #include "sp_app/core/soft_clock.h"
 #include "sp_app/core/trace_switches.h"
-#include "platform/rtos.h"
 #include "sp_app/resources/switching/switching.h"
 #include "sp_app/resources/switching/time_switch.h"
 #include "sp_app/resources/switching/tone_queues.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "sp_app/resources/switching/receiver_processor.h"
 #include "sp_app/core/settings.h"
+#include "sp_app/resources/switching/receiver_processor.h"
 #include "sp_app/resources/switching/switching.h"
 
 namespace sp {

@@ -10,6 +10,9 @@ namespace sp {
 void init_vinetic_driver();
 void select_vinetic_tables(const CountryProfile& country);
 
+// The signalling type of the caller-ID senders, 0 or 1, as the MP has set it.
+inline uint8_t vxt_cidtx_type = 0;
+
 // Periodic jobs
 void vxt_10ms_timer();
 void vxt_100ms_timer();
