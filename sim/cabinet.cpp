@@ -5,6 +5,7 @@
 #include "sim/board/codec.h"
 #include "sim/board/engine/time_switch.h"
 #include "sim/board/processor_card.h"
+#include "sim/board/stations/station_cards.h"
 #include "sim/kernel/files.h"
 #include "sim/peers/dsp_server.h"
 #include "sim/peers/isdn_device.h"
@@ -22,6 +23,9 @@ void build_cabinet() {
   script::install_player();
   board::install();
   Codec::install();
+  install_slc_cards();
+  install_slac_cards();
+  install_slm_module();
   telephone::install();
   install_processor_cards();
   engine::install();

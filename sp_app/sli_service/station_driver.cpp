@@ -3,8 +3,19 @@
 #include "sp_app/core/alarms.h"
 #include "sp_app/core/line_power.h"
 #include "sp_app/core/reset_lines.h"
+#include "sp_app/core/settings.h"
 
 namespace sp {
+
+const StationDriver& StationGroup::driver() const {
+  switch (traits(type).family) {
+    case StationFamily::slac: return slac_driver();
+    case StationFamily::slm: return slm_driver();
+    case StationFamily::duslic: return duslic_driver();
+    case StationFamily::vinetic: return vinetic_driver();
+    default: return slc_driver();
+  }
+}
 
 std::optional<StationGroup> group_of(HwPort port) {
   const auto module = module_of(port);
@@ -21,6 +32,16 @@ bool is_reset_quiet(const StationGroup& group) {
   const uint8_t ticks_left =
       is_universal(group.slot) ? UNI_RST_COUNT[group.module()] : SLOT_RST_COUNT[group.slot];
   return ticks_left == 0 && !SLOT_RESTART[group.slot];
+}
+
+void start_settling(const StationGroup& group) { timer_1s.start(porttb[group.first_port()]); }
+
+bool has_settled(const StationGroup& group, uint8_t seconds) {
+  port_rec& clock = porttb[group.first_port()];
+  if (clock.tmr_1s <= seconds || !is_reset_quiet(group) || !CODEC_EXIST) return false;
+  timer_1s.stop(clock);
+  clock.tmr_1s = 0;
+  return true;
 }
 
 void raise_card_alarm(Slot slot) {

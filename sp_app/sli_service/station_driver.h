@@ -56,8 +56,12 @@ struct CallerIdSteps {
   const char* first_ring;
   const char* first_pause;
   const char* request;
+  bool first_ring_when_ordered = false;  // also when the first burst is put off
 };
 
+constexpr CallerIdSteps codec_steps{"\n[SP_CID_TX] 2. FIRST RING ON",
+                                    "\n[SP_CID_TX] 3. FIRST RING OFF & TIMER START",
+                                    "\n[SP_CID_TX] 4. CID CH REQUEST & SLC CH ENABLE"};
 constexpr CallerIdSteps line_chip_steps{"\r\n[SP_CID_TX] 2. FIRST RING ON",
                                         "\r\n[SP_CID_TX] 3. FIRST RING OFF & TIMER START",
                                         "\r\n[SP_CID_TX] 4. CID CH REQUEST & SLC CH ENABLE"};
@@ -65,6 +69,9 @@ constexpr CallerIdSteps line_chip_steps{"\r\n[SP_CID_TX] 2. FIRST RING ON",
 struct FamilyTraits {
   // The closed samples that pause the ringing. 0: it goes on until off-hook is confirmed.
   uint8_t ring_trip_samples = 0;
+
+  // An on-hook ends the ringing state, too.
+  bool releases_while_ringing = false;
 
   // The chip times hook, flash and digits itself, and tells of an off-hook only once.
   bool chip_detects_hook = false;
@@ -157,8 +164,16 @@ const StationDriver& vinetic_driver();
 // Runs one 10 ms sample of the loop through the port's hook, flash and dial-pulse detector.
 void detect_hook(HwPort port, bool closed, const FamilyTraits& family);
 
+// The ring_delay of a circuit on a common ring generator: eight in a row each start 200 ms after the other.
+constexpr uint8_t staggered_ring_delay(unsigned circuit, uint8_t turn) { return 2 * ((circuit - turn) % 8); }
+
 // The group's card or module is neither held in reset nor waiting for its restart.
 bool is_reset_quiet(const StationGroup& group);
+
+// The wait before a bring-up, timed in the group's first port record. It ends after more than `seconds`,
+// once the group is reset quiet and the MP has sent the codec law.
+void start_settling(const StationGroup& group);
+bool has_settled(const StationGroup& group, uint8_t seconds);
 
 // Tells the MP that the bring-up has been given up.
 void raise_card_alarm(Slot slot);

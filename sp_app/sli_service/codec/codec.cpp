@@ -11,12 +11,12 @@ constexpr uint16_t reset_time_ms = 5;
 
 constexpr uint8_t read_form(CodecCommand command) { return os::raw(command) + 1; }
 
-void trace_command(uint8_t command, os::ConstBytes data) {
+}  // namespace
+
+void trace_codec_command(uint8_t command, os::ConstBytes data) {
   rtl_printf("\ncommand: %x ", command);
   for (const uint8_t byte : data) rtl_printf(":%x ", byte);
 }
-
-}  // namespace
 
 void Codec::put(uint8_t byte, uint8_t wait) const {
   SLOT_WRITE(slot, offset, byte);
@@ -69,8 +69,8 @@ unsigned Codec::load(CodecCommand command, os::ConstBytes data) const {
   write(command, data);
   put(read_form(command), command_wait);
   if (traced) {
-    trace_command(os::raw(command), data);
-    trace_command(read_form(command), {});
+    trace_codec_command(os::raw(command), data);
+    trace_codec_command(read_form(command), {});
   }
 
   unsigned mismatches = 0;

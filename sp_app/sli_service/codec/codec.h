@@ -114,6 +114,8 @@ struct Codec {
   uint8_t get() const;
 };
 
+void trace_codec_command(uint8_t command, os::ConstBytes data);
+
 // The law that the board's clock logic is set to, which every codec must follow.
 CodecLaw board_codec_law();
 

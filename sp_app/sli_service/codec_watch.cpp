@@ -1,0 +1,35 @@
+// A codec loses its programming when its clock fails or its supply dips. One slot is looked at each second.
+#include "sp_app/core/reset_lines.h"
+#include "sp_app/sli_service/slac/slac.h"
+#include "sp_app/sli_service/slm/slm.h"
+#include "sp_app/sli_service/stations.h"
+
+namespace sp {
+namespace {
+
+constinit Slot SLC2_RECOVERY_SLOT;
+
+void check(const StationGroup& group) {
+  if (group.init_state() != InitState::running) return;
+  if (group.type == CardType::slm) {
+    watch_slm_codecs(group.module());
+  } else if (is_one_of(group.type, CardType::slac16, CardType::slac8) && LP_CARD_STS[group.slot]) {
+    watch_slac_codecs(group);
+  }
+}
+
+}  // namespace
+
+void SLC2_1000MS_TIMER() {
+  if (!SLC2_RECOVERY_FLAG) return;
+  const Slot slot = SLC2_RECOVERY_SLOT;
+  SLC2_RECOVERY_SLOT = Slot((slot.value + 1) % Slot::count);
+
+  // A card that is being restarted has lost its set-up on purpose.
+  if (SLOT_RST_COUNT[slot] != 0 || SLOT_RESTART[slot]) return;
+  for_each_station_group([slot](const StationGroup& group) {
+    if (group.slot == slot) check(group);
+  });
+}
+
+}  // namespace sp
