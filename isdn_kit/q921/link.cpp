@@ -2,8 +2,6 @@
 // access has. A link is set up when there is something to send, and this end never releases it.
 #include "isdn_kit/q921/link.h"
 
-#include <memory>
-
 #include "brm_v/appl/init/codes.h"
 #include "brm_v/appl/init/congestion.h"
 #include "brm_v/appl/init/timer.h"
@@ -120,9 +118,10 @@ void release(Link& link) {
   o_send_message(primitive(link, Entity::ns, DL_RELEASE_IN));
 }
 
-// A point-to-point link is tried again and again. A multipoint one waits for the next call.
+// A point-to-point link that was in use is tried again and again. A multipoint one waits for the next call.
 void fail(Link& link) {
-  const bool was_in_use = link.state != released || link.timer.running();
+  const bool retry_pending = link.state == released && link.timer.running();
+  const bool was_in_use = link.state != released || retry_pending;
   release(link);
   if (was_in_use && !link.multipoint) link.timer.start(t203_ms, 0);
 }
@@ -307,7 +306,6 @@ bool start_link(uint8_t nai, AccessMode mode, std::optional<uint8_t> fixed_tei) 
   stop_link(nai);
   Link& link = links[nai];
   if (!link.timer.allocate(Entity::dl_d, nai)) return false;
-  link.nai = nai;
   link.mode = mode;
   link.multipoint = !fixed_tei;
   link.tei = fixed_tei.value_or(group_tei);
@@ -356,9 +354,8 @@ void dl(Msg msg) {
   if (link.state != q921::stopped) q921::serve(link, std::move(msg));
 }
 
-// The queues and timer cells of an earlier load went with its pools, so they are forgotten, not released.
 void dl_var_init() {
-  for (q921::Link& link : q921::links) std::construct_at(&link);
+  for (uint8_t nai = 0; nai < access_count; ++nai) q921::links[nai].nai = nai;
 }
 
 }  // namespace brm

@@ -1,7 +1,5 @@
 // Network signalling and its management: finds the call that a message, a request or a timer is for, and
 // serves what belongs to no call.
-#include <memory>
-
 #include "isdn_kit/entities.h"
 #include "isdn_kit/management.h"
 #include "isdn_kit/primitives.h"
@@ -20,10 +18,10 @@ void drop_calls(Access& access) {
   }
 }
 
-// Call control names the calls to drop when single channels are restarted, but not always for the interface.
+// When single channels are restarted, call control says which calls to drop.
 void restart(Call& global, const Message& message) {
   if (const auto fault = find_fault(message, Ie::restart)) return send_status(global, *fault);
-  const auto scope = read_field(message, Ie::restart, ie::restart::restart_class);
+  const uint8_t scope = read_field(message, Ie::restart, ie::restart::restart_class).value_or(ie::absent);
   if (scope == ie::restart::single_interface || scope == ie::restart::all_interfaces) {
     drop_calls(*global.access);
   } else if (scope != ie::restart::indicated_channels) {
@@ -116,9 +114,8 @@ void mns(Msg msg) {
   if (msg->from == Entity::sm) serve_system_management(std::move(msg), q931::management);
 }
 
-// What an earlier load kept went with its pools, so it is forgotten, not released.
 void ns_var_init() {
-  for (uint8_t nai = 0; nai < access_count; ++nai) std::construct_at(&q931::accesses[nai])->nai = nai;
+  for (uint8_t nai = 0; nai < access_count; ++nai) q931::accesses[nai].nai = nai;
 }
 
 void mns_var_init() { ns_forget_objects(); }
