@@ -29,16 +29,16 @@ enum class CardType : uint8_t {
   qslac8 = 'a',
   qslac16 = 'S',
 
-  // Trunks behind line registers
+  // Trunks behind line registers. The plain ones have no answer or charging signals.
   loop4 = 3,
-  loop4_prs = 16,
+  loop4_plain = 16,
   loop6 = 19,
   loop7 = 26,
   loop8 = 12,
   loop_alarm = 2,
-  loop_alarm2 = 15,
+  loop_alarm_plain = 15,
   em4 = 7,
-  em4b = 11,
+  em4_plain = 11,
   em3 = 14,
   did = 8,
   ground_start = 9,
@@ -152,7 +152,7 @@ constexpr bool is_voice_mail(CardClass hardware) {
 
 constexpr bool check_trunk(CardType type) {
   using enum CardType;
-  return is_one_of(type, loop4, em4, did, ground_start, ring_down, em4b, loop8, em3, loop4_prs, loop6,
+  return is_one_of(type, loop4, em4, did, ground_start, ring_down, em4_plain, loop8, em3, loop4_plain, loop6,
                    did_dod, loop7, qslac16, qslac8, trm);
 }
 

@@ -47,7 +47,7 @@ unsigned ports_of_kind(CardType type) {
       is_one_of(type, 46, 52, 57, 67, 68)) {
     return 16;
   }
-  if (is_one_of(type, unserved4, loop4, em4, did, ground_start, ring_down, em4b, loop4_prs)) return 4;
+  if (is_one_of(type, unserved4, loop4, em4, did, ground_start, ring_down, em4_plain, loop4_plain)) return 4;
   if (is_one_of(type, loop6, did_dod)) return 6;
   if (type == em3) return 3;
   return type == unserved2 ? 2 : 0;
@@ -93,7 +93,7 @@ void init_id(Range<HwPort> ports, CardType kind) {
 void ini_table(Slot slot) {
   const CardType type = cardtb[slot];
   init_id(ports_of(slot), CardType::none);
-  if (is_one_of(type, CardType::loop_alarm, CardType::loop_alarm2)) {
+  if (is_one_of(type, CardType::loop_alarm, CardType::loop_alarm_plain)) {
     init_id(ports_of(slot, TRKA_CARD == 1 ? 2 : 3), CardType::loop4);
   } else {
     init_id(ports_of(slot, ports_of_kind(type)), type);
