@@ -1,0 +1,85 @@
+#include "sp_app/trk_service/line.h"
+
+#include "sp_app/core/bus.h"
+#include "sp_app/trk_service/parameters.h"
+#include "sp_app/trk_service/qslac/pins.h"
+
+namespace sp::trunk {
+namespace {
+
+constexpr uint8_t no_card = 0xFF;
+constexpr uint8_t dial_command = 0x20;
+
+constexpr uint16_t path_register = 0x1000;
+
+namespace path_command {
+constexpr uint8_t connect = 0x80;
+constexpr uint8_t first_code = 0xC0;
+constexpr uint8_t second_code = 0xA0;
+}  // namespace path_command
+
+uint8_t channel(const port_rec& port) { return HNO2CH[port.hno] % HwPort::per_slot; }
+
+void write_path(const port_rec& port, uint8_t command) { SLOT_WRITE(port.reg_addr + path_register, command); }
+
+}  // namespace
+
+bool senses(const port_rec& port, uint8_t signals) {
+  const uint8_t sample = SLOT_READ(port.reg_addr);
+  return sample != no_card && (sample & signals) != 0;
+}
+
+void drive(const port_rec& port, Drive value) { SLOT_WRITE(port.reg_addr, os::raw(value)); }
+
+void send_pulses(const port_rec& port, uint8_t count) { SLOT_WRITE(port.reg_addr, dial_command | count); }
+
+void operate(const port_rec& port, Relay relay, bool on) {
+  SLOT_WRITE(port.reg_addr + os::raw(relay), on ? 0xFF : 0x00);
+}
+
+void connect_channel(const port_rec& port) {
+  if (!is_behind_codec(port)) write_path(port, path_command::connect | channel(port));
+}
+
+void send_path_codes(const port_rec& port) {
+  write_path(port, path_command::first_code | parameters(port).first_path_code);
+  write_path(port, path_command::second_code | parameters(port).second_path_code);
+}
+
+void connect_path(const port_rec& port) {
+  if (is_behind_codec(port)) return;
+  connect_channel(port);
+  send_path_codes(port);
+}
+
+void disconnect_path(const port_rec& port) {
+  if (!is_behind_codec(port)) write_path(port, channel(port));
+}
+
+bool is_ringing(const port_rec& port) {
+  return is_behind_codec(port) ? trk_ring_det[port.hno] : senses(port, sense::ringing);
+}
+
+bool may_be_ringing(const port_rec& port) {
+  return is_behind_codec(port) ? trk_ring_det[port.hno] : (SLOT_READ(port.reg_addr) & sense::ringing) != 0;
+}
+
+bool has_loop_current(const port_rec& port) {
+  return is_behind_codec(port) ? slac_batt_check(port) : senses(port, sense::loop_current);
+}
+
+void close_loop(const port_rec& port) {
+  is_behind_codec(port) ? slac_control(port, SlicOutput::loop_closed) : drive(port, Drive::closed);
+}
+
+void open_loop(const port_rec& port) {
+  is_behind_codec(port) ? slac_control(port, SlicOutput::loop_open) : drive(port, Drive::idle);
+}
+
+uint8_t polarity_sample(const port_rec& port) {
+  if (is_behind_codec(port)) return slac_prs_detect(port) ? sense::polarity : 0;
+  const uint8_t sample = SLOT_READ(port.reg_addr);
+  return sample == no_card ? port.cad_pattern : sample;
+}
+
+}  // namespace sp::trunk

@@ -1,0 +1,70 @@
+#include "sp_app/trk_service/machines/call_steps.h"
+
+namespace sp::trunk {
+namespace {
+
+std::optional<uint8_t> SP2DIALDGT(uint8_t pulses) {
+  if (pulses == 0 || pulses > 10) return std::nullopt;
+  return pulses % 10;
+}
+
+}  // namespace
+
+void report_seizure(const port_rec& port, Outcome outcome) {
+  is_line_test(port) ? diag_msg(port.hno, os::raw(outcome)) : loop_msg(port.hno, os::raw(outcome));
+}
+
+void report_seizure_or_flash(port_rec& port, Outcome outcome) {
+  if (is_requested(port, mp_request::flash) && !is_line_test(port)) return finish_flash(port, outcome);
+  port.hook_events.clear(mp_request::flash);
+  report_seizure(port, outcome);
+}
+
+void finish_flash(port_rec& port, Outcome outcome) {
+  port.hook_events.clear(mp_request::flash);
+  flshend_msg(port.hno, Task{port.mp_seq}, os::raw(outcome));
+}
+
+bool report_digit(port_rec& port) {
+  const uint8_t pulses = port.digit;
+  if (pulses == no_digit) return false;
+  port.digit = no_digit;
+  if (const auto digit = SP2DIALDGT(pulses)) dgt_msg(port.hno, *digit, 1);
+  return true;
+}
+
+bool take_up_release(port_rec& port) {
+  if (!is_requested(port, mp_request::release)) return false;
+  port.line_flags.clear(line_flag::dialling | line_flag::digit_timed);
+  port.port_flags.clear(port_flag::digit_running | port_flag::digit_end | port_flag::pattern_armed);
+  port.hook_events.clear(mp_request::break_running);
+  return true;
+}
+
+bool has_lasted(port_rec& port, bool present, int ticks) {
+  if (!present) port.tmr_50ms = 0;
+  return present && port.tmr_50ms > ticks;
+}
+
+bool is_lost(port_rec& port, bool present) {
+  if (present) timer_100ms.start(port);
+  return port.tmr_100ms > parameters(port).loop_loss_time;
+}
+
+bool has_stopped_ringing(port_rec& port, bool ringing) {
+  if (ringing) port.tmr_1s = 0;
+  return port.tmr_1s > parameters(port).ring_off_time;
+}
+
+void END_state(port_rec& port) {
+  porttb_allclr(port);
+  okrls_msg(port.hno, 0);
+  disconnect_path(port);
+  switch (port.port_kind) {
+    case CardType::did: return operate(port, Relay::did_answer, false);
+    case CardType::ring_down: return operate(port, Relay::ring_send, false);
+    default: return open_loop(port);
+  }
+}
+
+}  // namespace sp::trunk
