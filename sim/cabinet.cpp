@@ -6,8 +6,10 @@
 #include "sim/board/engine/time_switch.h"
 #include "sim/board/processor_card.h"
 #include "sim/board/stations/station_cards.h"
+#include "sim/board/trunks/trunk_cards.h"
 #include "sim/kernel/files.h"
 #include "sim/peers/dsp_server.h"
+#include "sim/peers/exchange.h"
 #include "sim/peers/isdn_device.h"
 #include "sim/peers/isdn_line.h"
 #include "sim/peers/kp.h"
@@ -28,6 +30,9 @@ void build_cabinet() {
   install_slm_module();
   telephone::install();
   install_processor_cards();
+  install_register_trunks();
+  install_codec_trunks();
+  exchange::install();
   engine::install();
   install_sounds();
   mp::install();

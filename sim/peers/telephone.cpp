@@ -1,9 +1,7 @@
 #include "sim/peers/telephone.h"
 
-#include <deque>
-
 #include "sim/board/station_line.h"
-#include "sim/kernel/clock.h"
+#include "sim/peers/steps.h"
 #include "sim/script/command.h"
 
 namespace sim::telephone {
@@ -23,13 +21,12 @@ class Telephone {
   explicit Telephone(unsigned port) : port_(port) {}
 
   void set_hook(bool closed) {
-    steps_.clear();
-    timer_.stop();
+    steps_.cancel();
     StationLine::set_contact(port_, closed);
   }
 
   void hold(bool closed, Nanoseconds time) {
-    add({[this, closed] { StationLine::set_contact(port_, closed); }, time});
+    steps_.add([this, closed] { StationLine::set_contact(port_, closed); }, time);
   }
 
   void interrupt(bool closed, Nanoseconds time) {
@@ -46,31 +43,12 @@ class Telephone {
   }
 
   void press(char key) {
-    add({[this, key] { StationLine::dial_tone(port_, key); }, tone_period});
+    steps_.add([this, key] { StationLine::dial_tone(port_, key); }, tone_period);
   }
 
  private:
-  struct Step {
-    Action action;
-    Nanoseconds time;
-  };
-
-  void add(Step step) {
-    steps_.push_back(std::move(step));
-    if (steps_.size() == 1) take_step();
-  }
-
-  void take_step() {
-    steps_.front().action();
-    timer_.start(steps_.front().time, [this] {
-      steps_.pop_front();
-      if (!steps_.empty()) take_step();
-    });
-  }
-
   unsigned port_;
-  std::deque<Step> steps_;
-  Timer timer_;
+  Steps steps_;
 };
 
 std::map<unsigned, Telephone> telephones;

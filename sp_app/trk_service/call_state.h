@@ -28,7 +28,8 @@ constexpr uint8_t pattern_armed = 0x40;  // kept here, so that no pattern outliv
 constexpr uint8_t digit_running = 0x80;
 }  // namespace port_flag
 
-// The bits of hook_events. A request stays set until the call state is cleared, unless a state says otherwise.
+// The bits of hook_events. A request stays set until the call state is cleared, unless a state says
+// otherwise.
 namespace mp_request {
 constexpr uint8_t release = 0x02;
 constexpr uint8_t answer = 0x08;

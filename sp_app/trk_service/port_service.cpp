@@ -61,7 +61,8 @@ void finish_digit(port_rec& port) {
   dgtend_msg(HNO2SNO[port.hno], port.mp_seq);
 
   if (is_register_card(port.hno.slot())) {
-    if (!feeds_line(port)) drive(port, port.port_kind == CardType::did_dod ? Drive::dod_closed : Drive::closed);
+    if (!feeds_line(port))
+      drive(port, port.port_kind == CardType::did_dod ? Drive::dod_closed : Drive::closed);
     connect_channel(port);
   }
   if (wants_path_codes_again(port.hno.slot())) send_path_codes(port);

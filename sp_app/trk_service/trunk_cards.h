@@ -10,7 +10,9 @@ inline bool is_register_card(Slot slot) {
   return is_one_of(CARDID[slot], CardClass::register_trunk, CardClass::packed_trunk);
 }
 
-inline bool is_qslac_card(Slot slot) { return is_one_of(CARDID[slot], CardClass::qslac8, CardClass::qslac16); }
+inline bool is_qslac_card(Slot slot) {
+  return is_one_of(CARDID[slot], CardClass::qslac8, CardClass::qslac16);
+}
 
 inline bool is_trunk_module(Module module) {
   return is_universal(module.slot()) && unicardtb[module] == CardType::trm;

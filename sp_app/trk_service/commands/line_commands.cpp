@@ -119,8 +119,8 @@ void mid_E_subid_4(const mid_msg_rec& msg) {
   if (msg.data_length() < 2) return;
   const uint8_t length = msg.data(0);
   const uint8_t task = msg.data(1);
-  port_rec* port =
-      analog_port(msg, {{.command = T1Command::flash, .param1 = task, .param5 = length, .param6 = msg.data(2)}});
+  port_rec* port = analog_port(
+      msg, {{.command = T1Command::flash, .param1 = task, .param5 = length, .param6 = msg.data(2)}});
   if (!is_busy_trunk(port)) return;
   port->duration = length;
   port->mp_seq = task;
@@ -129,7 +129,8 @@ void mid_E_subid_4(const mid_msg_rec& msg) {
 
 // 0E/5: ends the dialling of an Italian DID call.
 void mid_E_subid_5(const mid_msg_rec& msg) {
-  if (port_rec* port = analog_port(msg); is_busy_trunk(port)) port->hook_events.set(mp_request::second_answer);
+  if (port_rec* port = analog_port(msg); is_busy_trunk(port))
+    port->hook_events.set(mp_request::second_answer);
 }
 
 // 0E/8: listens to a register card's line without closing its loop, or stops.

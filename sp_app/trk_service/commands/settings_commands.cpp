@@ -48,7 +48,8 @@ void select_signalling(port_rec& port, uint8_t choice) {
 
 void send_parameters_to_span(LocalPort port, const trunk_param_rec& record) {
   constexpr uint8_t longest_loss_time = 5;
-  const uint8_t loss_time = record.loop_loss_time < longest_loss_time ? record.loop_loss_time : longest_loss_time;
+  const uint8_t loss_time =
+      record.loop_loss_time < longest_loss_time ? record.loop_loss_time : longest_loss_time;
 
   queue_t1_command(port, {.command = T1Command::first_parameters,
                           .param5 = record.ring_off_time,
@@ -115,7 +116,8 @@ void mid_9_subid_2(const mid_msg_rec& msg) {
     store_attributes(*first, msg.data_from(0, PORT_NUMBER), Mark::changed);
   } else if (card.family == StationFamily::vinetic) {
     store_attributes(*first, msg.data_from(0, card.stations), Mark::all);
-  } else if (card.family == StationFamily::slac && store_attributes(*first, msg.data_from(0, card.stations))) {
+  } else if (card.family == StationFamily::slac &&
+             store_attributes(*first, msg.data_from(0, card.stations))) {
     power_slot_control(slot, false);
     slot_reset_hw(slot, attribute_reset);
   }

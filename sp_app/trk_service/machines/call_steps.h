@@ -59,7 +59,9 @@ inline bool answer_delay_over(const port_rec& port, uint8_t ticks) {
   return ticks > parameters(port).debounce + guardtime;
 }
 
-inline bool release_guard_over(const port_rec& port) { return port.tmr_100ms >= parameters(port).release_guard; }
+inline bool release_guard_over(const port_rec& port) {
+  return port.tmr_100ms >= parameters(port).release_guard;
+}
 
 // After a seizure that found the line busy, which has left the line untouched.
 inline void withdraw_seizure(port_rec& port) {

@@ -22,8 +22,8 @@ enum State : uint8_t {
   awaiting_clear_back = 15,
 };
 
-constexpr uint8_t CALL_CLR_GRD = 0;         // 100 ms ticks
-constexpr uint8_t caller_id_time = 76;      // 50 ms ticks
+constexpr uint8_t CALL_CLR_GRD = 0;     // 100 ms ticks
+constexpr uint8_t caller_id_time = 76;  // 50 ms ticks
 constexpr uint8_t idle_polarity_passes = 2;
 
 // In seconds, for the exchange to confirm a release.
@@ -319,7 +319,8 @@ void loop_state_D(port_rec& port) {
 void loop_state_F(port_rec& port) {
   resume(port, timer_1s);  // a codec's bring-up may have borrowed it
   if (in_country(Country::new_zealand)) {
-    if (port.tmr_1s >= new_zealand_release_time || (is_outgoing(port) && has_line_event(port))) END_state(port);
+    if (port.tmr_1s >= new_zealand_release_time || (is_outgoing(port) && has_line_event(port)))
+      END_state(port);
   } else if (has_line_event(port)) {
     start_alone(port, timer_100ms);
     port.state = release_guard;

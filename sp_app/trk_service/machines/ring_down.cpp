@@ -133,11 +133,8 @@ void rnd_state_6(port_rec& port) {
 
 constexpr StateTable rnd_jump_table{
     {idle, rnd_state_0},  //
-    {ringing, rnd_state_1},
-    {answered, rnd_state_3},
-    {talk, rnd_state_4},
-    {ending, rnd_state_5},
-    {seizing, rnd_state_6},
+    {ringing, rnd_state_1}, {answered, rnd_state_3}, {talk, rnd_state_4},
+    {ending, rnd_state_5},  {seizing, rnd_state_6},
 };
 
 }  // namespace sp::trunk

@@ -45,9 +45,11 @@ unsigned bring_up_module_chip(const Qslac& qslac) {
   const Codec codec = qslac.for_set_up();
   if (TRK_REG_VALUE) {
     rtl_printf("\n\nTRM initial Start !!!");
-    rtl_printf("\nport = %08X ,   slac no = %02X", static_cast<unsigned>(SLOT2ADDR[qslac.slot]), qslac.chip());
+    rtl_printf("\nport = %08X ,   slac no = %02X", static_cast<unsigned>(SLOT2ADDR[qslac.slot]),
+               qslac.chip());
   }
-  if (const unsigned forgiven = restart_chip(qslac)) rtl_printf("\r\nSLAC Clock Set, fail count: %d ", forgiven);
+  if (const unsigned forgiven = restart_chip(qslac))
+    rtl_printf("\r\nSLAC Clock Set, fail count: %d ", forgiven);
 
   unsigned failures = 0;
   for (unsigned channel = 0; channel < Qslac::channels; ++channel) {

@@ -34,7 +34,8 @@ uint8_t read_pins(const port_rec& port, const char* purpose) {
 void slac_control(const port_rec& port, SlicOutput output) {
   {
     const os::Lock lock = lock_codecs();
-    Qslac::serving(port).for_calls().write_channel(channel_of(port), CodecCommand::slic_pins, os::raw(output));
+    Qslac::serving(port).for_calls().write_channel(channel_of(port), CodecCommand::slic_pins,
+                                                   os::raw(output));
   }
   trace_access("SLAC", port, write_command, os::raw(output));
 }

@@ -42,8 +42,12 @@ unsigned Init_trkSLAC(const Codec& codec, uint8_t attribute) {
   return codec.load(TRK_PARA);
 }
 
-unsigned TRK_set_tx_TS(const Codec& codec, uint8_t slot) { return codec.load(CodecCommand::tx_time_slot, slot); }
-unsigned TRK_set_rx_TS(const Codec& codec, uint8_t slot) { return codec.load(CodecCommand::rx_time_slot, slot); }
+unsigned TRK_set_tx_TS(const Codec& codec, uint8_t slot) {
+  return codec.load(CodecCommand::tx_time_slot, slot);
+}
+unsigned TRK_set_rx_TS(const Codec& codec, uint8_t slot) {
+  return codec.load(CodecCommand::rx_time_slot, slot);
+}
 
 unsigned TRK_set_clock_TS(const Codec& codec) {
   return codec.load(CodecCommand::clock_slot, codec_setting::clock_slot);
