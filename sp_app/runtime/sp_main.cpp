@@ -14,6 +14,7 @@
 #include "sp_app/dli/messages/phone_messages.h"
 #include "sp_app/relay/relay.h"
 #include "sp_app/resources/allocation/allocation.h"
+#include "sp_app/resources/caller_id/caller_id.h"
 #include "sp_app/resources/dsp/voice_dsp.h"
 #include "sp_app/resources/switching/switching.h"
 #include "sp_app/runtime/dispatcher.h"
@@ -101,7 +102,7 @@ void SP_INITIAL() {
   check_rst_reason();
   etcval_init();
   ini_sno2ch();
-  if (start_dsp_client() < 0) return rtl_printf("\n[APITEST] Start SP application FAIL!\n");
+  if (!start_dsp_client(mDSP_CndRxMsgProc)) return rtl_printf("\n[APITEST] Start SP application FAIL!\n");
   rtl_printf("\n[SYS] SP <-> APIS fifo creation OK!");
 
   reset_hardware();

@@ -10,6 +10,9 @@ struct CidChannel : Number<CidChannel, uint8_t> {
   static constexpr unsigned count = 6;
 };
 
+template <class Entry>
+using PerCidChannel = Table<CidChannel, Entry>;
+
 constexpr Range all_cid_channels{CidChannel{0}, CidChannel::count};
 
 // Its channel of the DSP, and where that lies on the time switch.

@@ -11,10 +11,12 @@ struct DspChannel : Number<DspChannel, uint16_t> {
   static constexpr unsigned count = 28;
 };
 
+constexpr DspChannel first_voice_mail_channel{8};
 constexpr DspChannel first_caller_id_channel{12};
 constexpr DspChannel first_receiver_channel{18};
 
 constexpr Range all_dsp_channels{DspChannel{0}, DspChannel::count};
+constexpr Range voice_mail_dsp_channels{first_voice_mail_channel, 4};
 constexpr Range sp_dsp_channels{first_caller_id_channel, 16};
 constexpr Range caller_id_dsp_channels{first_caller_id_channel, 6};
 constexpr Range receiver_dsp_channels{first_receiver_channel, 10};

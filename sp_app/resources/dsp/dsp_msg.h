@@ -101,7 +101,7 @@ enum class FunctionCode : uint16_t {
   cid_detect_control = 0x80B1,
 
   // Playback and recording
-  media_mode = 0x9400,
+  channel_mode = 0x9400,
   SYNCDAT = 0x9402,
   SYNCEOF = 0x9403,
   SET_FLOWCON = 0x9404,
@@ -115,6 +115,11 @@ enum class FunctionCode : uint16_t {
   tdm_receive_trace = 0x0E00,
   tdm_transmit_trace = 0x0E01,
 };
+
+// A 32-bit parameter travels as two words, the high one first.
+constexpr uint32_t long_word(os::ConstBytes parameters, size_t at) {
+  return uint32_t{os::get_le16(parameters, at)} << 16 | os::get_le16(parameters, at + 2);
+}
 
 struct dsp_msg {
   static constexpr size_t size = 260;

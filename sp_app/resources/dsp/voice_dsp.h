@@ -1,26 +1,20 @@
-// What the rest of sp_app calls of the voice DSP and of caller ID.
+// What the rest of sp_app calls of the voice DSP.
 #pragma once
 
 #include "sp_app/core/mp_command.h"
 #include "sp_app/core/settings.h"
+#include "sp_app/resources/dsp/dsp_msg.h"
 
 namespace sp {
 
-// Starts the client of the DSP API server: 0, or -1 when it cannot run. API_CLOSE stops it.
-int start_dsp_client();
+// Starts the client of the DSP API server, and API_CLOSE stops it. Caller ID that a channel receives goes
+// to the handler, in that channel's thread.
+bool start_dsp_client(DspChannelHandler& received_caller_id);
 void API_CLOSE();
 
-// Start-up and configuration
-void ini_newCid();
+// Loads the tone sets and opens the sixteen channels, which takes 6.4 s.
 void ini_msp_api(CodecLaw law);
-
-// Main loop
-void CID2_SRV();
-void mspCIDTest();
-
-// Periodic jobs
-void cidSendSrv();
-void CID_100MSEC();
+inline bool MSP_INIT_END = false;
 
 // Echo canceller and call-progress tone sets
 CommandHandler mid_8_subid_B, mid_8_subid_C;

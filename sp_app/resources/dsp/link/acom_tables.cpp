@@ -5,8 +5,6 @@
 namespace sp {
 namespace {
 
-constexpr Range voice_mail_channels{DspChannel{8}, 4};
-
 // The text with the two digits of a number in place of "##".
 template <size_t Size>
 constexpr std::array<char, Size> numbered(const char* pattern, unsigned number = 0) {
@@ -24,7 +22,7 @@ constexpr acom_fifo_rec fifo_named(const char* pattern, unsigned number = 0) {
 
 constexpr acom_chan_rec channel_row(DspChannel channel) {
   const uint16_t number = channel.value;
-  if (voice_mail_channels.contains(channel)) return {AcomApp::voice_mail, number, number};
+  if (voice_mail_dsp_channels.contains(channel)) return {AcomApp::voice_mail, number, number};
   if (!sp_dsp_channels.contains(channel)) return {AcomApp::media_gateway, number, number};
   return {AcomApp::sp, number, number, fifo_named("/qp5300/sys/fifo/main/sp##_msgq", number),
           numbered<sizeof(acom_chan_rec::thread_name)>("tDSP_CH##", number)};
