@@ -95,13 +95,6 @@ const cc_addr_entry& cc_address_filtering(const Job& job, bool interworking) {
   return job.access->entry;
 }
 
-const cc_profile_rec* get_p_cc_service(const cc_addr_entry& entry, uint8_t service_id) {
-  for (const cc_profile_rec* const profile : std::span{entry.profiles}.first(entry.profile_count)) {
-    if (profile->service == service_id) return profile;
-  }
-  return nullptr;
-}
-
 bool refuse_without_channel(Job& job) {
   job.user = job.access->entry.user;
   if (begin_call(job)) job.call->cc_set_state(CallState::refused);
@@ -130,7 +123,7 @@ bool route_incoming_call(Job& job) {
   job.user = entry.user;
   if (!begin_call(job)) return false;
 
-  if (const cc_profile_rec* const profile = get_p_cc_service(entry, offer.id)) {
+  if (const cc_profile_rec* const profile = entry.get_p_cc_service(&cc_profile_rec::service, offer.id)) {
     job.call->profile = profile;
     job.call->service = cc_access_service(*job.variant, offer.id);
   } else {

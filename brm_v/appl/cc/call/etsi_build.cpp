@@ -224,6 +224,7 @@ void facility(Draft& draft) {
   if (!components.block.empty()) draft.out.add_facility(components.count, components.block);
 }
 
+// Ids are drawn at random and never given back.
 uint16_t cc_allocate_asn1_invoke_id() {
   uint16_t id = 0;
   while (id == 0) id = stack_rand();

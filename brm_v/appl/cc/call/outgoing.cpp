@@ -111,6 +111,16 @@ void cc_snd_acu_progress_in(Job& job, ProgressKind kind) {
   cc_snd_to_user(job, ACU_PROGRESS_IN, indication);
 }
 
+// The place for a fax answer tone, which this system does not send.
+void cc_snd_ced() {}
+
+// The caller hears the network's tones from here on.
+void cc_switch_outgoing_call_b_channel(const Job& job) {
+  if (job.call->channels.first() == 0) return;
+  switch_path(*job.access, *job.call);
+  cc_snd_ced();
+}
+
 void add_details(UserPrimitive& confirmation, Job& job, const Connection& connection) {
   using Layout = acu::ConnCo;
   confirmation.cc_store_charging_info(Layout::charging, connection.charging);
@@ -161,7 +171,7 @@ void begin_overlap_sending(Job& job) {
   job.call->cc_set_state(CallState::overlap_sending);
   if (!take_named_channel(job) || job.channels.first() == 0) return;
   cc_snd_acu_progress_in(job, ProgressKind::set_up_acknowledge);
-  switch_path(*job.access, *job.call);
+  cc_switch_outgoing_call_b_channel(job);
 }
 
 void send_digits(Job& job) {
@@ -183,7 +193,7 @@ void cc_process_ns_call_proc_in(Job& job) {
       call.previous_state == CallState::call_initiated || cc_read_ext_facility_from_ns(job)) {
     cc_snd_acu_progress_in(job, ProgressKind::call_proceeding);
   }
-  switch_path(*job.access, call);
+  cc_switch_outgoing_call_b_channel(job);
 }
 
 void cc_process_ns_alert_in(Job& job) {

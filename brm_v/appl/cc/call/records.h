@@ -140,6 +140,15 @@ struct cc_addr_entry {
   uint8_t data_byte = 0;  // goes to the user with every call
   uint8_t profile_count = 0;
   std::array<const cc_profile_rec*, most_profiles> profiles{};
+
+  // The first of them with this service or this class, or null.
+  template <class Key>
+  const cc_profile_rec* get_p_cc_service(Key cc_profile_rec::*field, Key wanted) const {
+    for (const cc_profile_rec* const profile : std::span{profiles}.first(profile_count)) {
+      if (profile->*field == wanted) return profile;
+    }
+    return nullptr;
+  }
 };
 
 enum class CallOption : uint16_t {
