@@ -20,6 +20,10 @@ class Ring {
   size_t size() const { return (write_ + Slots - read_) % Slots; }
   size_t room() const { return capacity - size(); }
 
+  // For trace lines.
+  unsigned read_index() const { return read_; }
+  unsigned write_index() const { return write_; }
+
   // A full ring refuses the new entry and keeps the old ones.
   bool push(const Entry& entry) {
     if (full()) return false;

@@ -19,7 +19,8 @@ enum class Task : uint8_t {
   lan_spare = 15,
   h323 = 18,
   sip = 19,
-  line_reports = 22,  // the source of sp_app's reports
+  line_reports = 22,        // the source of sp_app's reports
+  voice_mail_strings = 26,  // the source of what a voice-mail unit sends
   sp_main = 27,
   sp_10ms = 28,
   sp_50ms = 29,

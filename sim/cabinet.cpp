@@ -5,6 +5,7 @@
 #include "sim/board/codec.h"
 #include "sim/board/engine/time_switch.h"
 #include "sim/board/processor_card.h"
+#include "sim/board/qdasl/qdasl.h"
 #include "sim/board/stations/station_cards.h"
 #include "sim/board/trunks/trunk_cards.h"
 #include "sim/kernel/files.h"
@@ -14,6 +15,7 @@
 #include "sim/peers/isdn_line.h"
 #include "sim/peers/kp.h"
 #include "sim/peers/mp.h"
+#include "sim/peers/phone/phone.h"
 #include "sim/peers/sounds.h"
 #include "sim/peers/telephone.h"
 #include "sim/script/player.h"
@@ -29,6 +31,8 @@ void build_cabinet() {
   install_slac_cards();
   install_slm_module();
   telephone::install();
+  qdasl::install();
+  phone::install();
   install_processor_cards();
   install_register_trunks();
   install_codec_trunks();

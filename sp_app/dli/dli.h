@@ -1,6 +1,7 @@
 // What the rest of sp_app calls of the digital lines: their chips, and the link with each phone.
 #pragma once
 
+#include "sp_app/core/card_tables.h"
 #include "sp_app/core/mp_command.h"
 
 namespace sp {
@@ -14,12 +15,16 @@ void ini_dgpoll();
 
 // Card activation and restart
 void ini_clTb_slot(Slot slot, const mid_msg_rec& msg);
-void clear_phone_status(Slot slot);  // DL3STS, dgp_status and baud_cnt
+void clear_phone_status(Slot slot);
 void init_dli16(Slot slot);
 void init_dli(Slot slot);
 void init_hli_16(Slot slot);
 void init_dlm(Module module);
 void dli_init_check(Slot slot);
+
+// A hybrid card whose digital half is up waits here for the station service to bring up the other.
+constexpr InitState hybrid_awaits_codecs{3};
+constexpr InitState hybrid_awaits_line_chips{16};
 
 // The load of the slot's phones, in units of the power budget.
 uint8_t check_dli_pwr_sum(Slot slot);
@@ -28,7 +33,7 @@ uint8_t check_dli_pwr_sum(Slot slot);
 void Qdasl_reset();
 void qdasl_server();
 void qdasl_periodic_srv();
-void serve_line_requests();  // the console's: qdasl_active and qdasl_deactive
+void serve_line_requests();  // the console's
 
 // Periodic jobs. The link layer clears the two flags when it has used them.
 inline uint8_t TOGGLE_10M = 0;  // 10 ms ticks modulo 4

@@ -35,6 +35,7 @@ template <class Entry>
 using PerTerminal = Table<Terminal, Entry>;
 
 constexpr unsigned devices_per_link = 2;
+constexpr Link no_link{0xFFFF};
 
 constexpr Link link_at(Slot slot, unsigned position) { return Link(port_at(slot, position).value); }
 constexpr Range<Link> links_of(Slot slot, unsigned count) { return {link_at(slot, 0), count}; }

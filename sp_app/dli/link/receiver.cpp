@@ -1,0 +1,157 @@
+// Takes frames from a link's received bytes: runs the handshake, checks acknowledgements, and passes events
+// and texts on. The terminal's frames are not numbered, and we acknowledge none of them.
+#include "platform/rtos.h"
+#include "sp_app/dli/diagnostics.h"
+#include "sp_app/dli/link/frames.h"
+#include "sp_app/dli/link/link_layer.h"
+#include "sp_app/dli/link/long_text.h"
+#include "sp_app/dli/qdasl/line_state.h"
+
+namespace sp {
+namespace {
+
+using frame::Kind;
+
+constexpr uint8_t RST_CNT = 2;
+constexpr uint8_t optRejCnt = 3;
+
+struct Frame {
+  Kind kind = Kind::none;  // also for one that was cut short
+  uint8_t control = 0;
+  uint8_t length = 0;
+  std::array<uint8_t, frame::longest_payload> payload{};
+};
+
+unsigned payload_length(Kind kind, uint8_t control) {
+  if (kind == Kind::event) return 1;
+  return kind == Kind::long_frame ? frame::count_in(control) : 0;
+}
+
+Kind expected_kind(const dli_link_rec& record, uint8_t control) {
+  const Kind kind = frame::kind_of(control);
+  if (is_one_of(kind, Kind::set_up, Kind::set_up_acknowledge)) return kind;
+  if (record.state != LinkState::up) return Kind::none;
+  return kind == Kind::long_frame && !record.takes_long_frames ? Kind::none : kind;
+}
+
+// Nothing while the frame is incomplete; it then waits in the ring for the next pass.
+std::optional<Frame> take_frame(dli_byte_ring_rec& bytes, dli_link_rec& record) {
+  if (bytes.empty()) return std::nullopt;
+  Frame taken{expected_kind(record, bytes.peek()), bytes.peek()};
+  const unsigned length = payload_length(taken.kind, taken.control);
+  if (taken.kind == Kind::long_frame) record.set_ups = 0;
+  if (bytes.size() <= length) return std::nullopt;
+
+  bytes.drop();
+  for (; taken.length < length && frame::is_payload(bytes.peek()); bytes.drop())
+    taken.payload[taken.length++] = bytes.peek();
+  if (taken.length < length) taken.kind = Kind::none;
+  return taken;
+}
+
+void forget_types(dli_link_rec& record) {
+  for (DeviceRecord& device : record.devices) device.type = TerminalType::none;
+}
+
+void answer_set_up(Link link, dli_link_rec& record) {
+  sendFrame(ControlFrame::set_up_acknowledge, link);
+  record.ack_timer.restart();
+  record.state = LinkState::set_up;
+}
+
+void while_down(Link link, dli_link_rec& record, const Frame& received) {
+  if (received.kind != Kind::set_up) return;
+  answer_set_up(link, record);
+  record.flags = {};
+  forget_types(record);
+}
+
+void while_setting_up(Link link, dli_link_rec& record, const Frame& received) {
+  if (received.kind == Kind::set_up) {
+    answer_set_up(link, record);
+  } else if (received.kind == Kind::set_up_acknowledge) {
+    record.state = LinkState::up;
+    record.oldest_unacknowledged = record.next_to_send = 0;
+    record.ack_timer.reload();
+    record.supervision_timer.restart();
+    record.set_ups = 0;
+    forget_types(record);
+  } else {
+    return;
+  }
+  record.flags = {};
+  record.capable = frame::is_capable(received.control);
+}
+
+// One set-up alone may be noise.
+void take_set_up(Link link, dli_link_rec& record, uint8_t control) {
+  if (++record.set_ups < RST_CNT) return;
+  dgp_txq[link].clear();
+  answer_set_up(link, record);
+  if (TRACE_DLI16K_0) rtl_printf("\n ITRF sio: %x ", link.value);
+  record.flags.set(link_flag::reset | link_flag::acknowledged);
+  forget_types(record);
+  record.capable = frame::is_capable(control);
+}
+
+void note_answer(dli_link_rec& record) {
+  record.ack_timer.restart();
+  record.set_ups = 0;
+}
+
+unsigned outstanding_before(const dli_link_rec& record, uint8_t number) {
+  return frame::distance(record.oldest_unacknowledged, number);
+}
+
+void take_ready(dli_link_rec& record, uint8_t number) {
+  if (outstanding_before(record, number) > outstanding_before(record, record.next_to_send)) return;
+  record.oldest_unacknowledged = number;
+  record.flags.set(link_flag::acknowledged);
+  record.rejects = 0;
+  note_answer(record);
+}
+
+void take_reject(Link link, dli_link_rec& record, uint8_t number) {
+  ++record.rejects;
+  note_answer(record);
+  if (outstanding_before(record, number) >= outstanding_before(record, record.next_to_send)) return;
+  record.flags.set(link_flag::acknowledged);
+  retrans_frame(link, number);
+  if (record.rejects < optRejCnt) return;
+  record.oldest_unacknowledged = record.next_to_send = number;
+  record.rejects = 0;
+}
+
+void while_up(Link link, dli_link_rec& record, const Frame& received) {
+  switch (received.kind) {
+    case Kind::set_up: return take_set_up(link, record, received.control);
+    case Kind::ready: return take_ready(record, frame::number_in(received.control));
+    case Kind::reject: return take_reject(link, record, frame::number_in(received.control));
+    case Kind::set_up_acknowledge:  // the terminal's keep-alive
+      record.supervision_timer.restart();
+      return note_answer(record);
+    case Kind::event:
+      dgptb[link].push({received.control, received.payload[0]});
+      record.set_ups = 0;
+      return;
+    case Kind::long_frame: return collect_text(terminal_of(link), {received.payload.data(), received.length});
+    case Kind::none: return;
+  }
+}
+
+using StateHandler = void (*)(Link, dli_link_rec&, const Frame&);
+constexpr StateHandler state_handlers[] = {while_down, while_setting_up, while_up};
+
+}  // namespace
+
+// Bounded, because the interrupt may go on adding bytes.
+void linkRxProc(Link link) {
+  dli_link_rec& record = lTb[link];
+  for (size_t frames = 0; frames < dli_byte_ring_rec::capacity; ++frames) {
+    const auto received = take_frame(dgp_rxq[link], record);
+    if (!received) return;
+    state_handlers[os::raw(record.state)](link, record, *received);
+  }
+}
+
+}  // namespace sp
