@@ -11,7 +11,7 @@ constexpr uint16_t codec_spacing = 0x40;
 LineDrive drive_for(uint8_t pins) {
   switch (pins) {
     case 0x0E: return {.fed = true, .lamp = true};
-    case 0x14: return {.fed = true, .reversed = true, .path = true};
+    case 0x14: return {.fed = true, .reversed = true};
     case 0x1A: return {.fed = true, .ringing = true};
     case 0x1C: return {.fed = true, .path = true};
     case 0x1E: return {.fed = true};
