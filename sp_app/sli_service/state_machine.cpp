@@ -73,11 +73,13 @@ void busy(const Station& station) {
 // However the ringing ends, its caller ID must not be left for the next.
 void ringing(const Station& station) {
   port_rec& record = station.record;
-  if (station.driver.family.releases_while_ringing && record.hook_events.has(hook_event::on_hook)) {
+  const bool hook_first = station.driver.family.hook_goes_first;
+  if (hook_first && record.hook_events.has(hook_event::on_hook)) {
     record.cid_ring_req = false;
     return release(station);
   }
-  if (record.cid_ring_req && record.cid_started) start_caller_id(station);
+  const bool forestalled = hook_first && is_off_hook(record);
+  if (record.cid_ring_req && record.cid_started && !forestalled) start_caller_id(station);
 
   if (is_off_hook(record)) {
     record.cid_ring_req = false;

@@ -70,8 +70,8 @@ struct FamilyTraits {
   // The closed samples that pause the ringing. 0: it goes on until off-hook is confirmed.
   uint8_t ring_trip_samples = 0;
 
-  // An on-hook ends the ringing state, too.
-  bool releases_while_ringing = false;
+  // In the ringing state the hook is looked at before caller ID, and an on-hook ends that state too.
+  bool hook_goes_first = false;
 
   // The chip times hook, flash and digits itself, and tells of an off-hook only once.
   bool chip_detects_hook = false;

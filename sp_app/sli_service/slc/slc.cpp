@@ -68,7 +68,7 @@ void clear_circuits(Slot slot, CardType type) {
 class SlcDriver final : public StationDriver {
  public:
   constexpr SlcDriver()
-      : StationDriver({.releases_while_ringing = true,
+      : StationDriver({.hook_goes_first = true,
                        .caller_id_steps = {.first_ring = "\n[SP_CID] 1-1. FIRST RING ON",
                                            .first_pause = "\n[SP_CID] 2. FIRST RING OFF",
                                            .request = "\n[SP_CID] 3. CID CH REQUEST",

@@ -1,8 +1,8 @@
 #include "sp_app/sli_service/caller_id.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "sp_app/sli_service/stations.h"
 
@@ -39,7 +39,8 @@ TEST_F(GeneratorSlot, TakesTheThreeParts) {
     std::string expected;
   } cases[] = {
       {"0123      ", "01011230", "Ann Lee\xFF \xFF", "2:0123 1:01011230 7:Ann Lee"},
-      {"12345678901234567890", "0101123059", "A name of 22 letters..", "2:123456789012345 1:01011230 7:A name of 22 letters"},
+      {"12345678901234567890", "0101123059", "A name of 22 letters..",
+       "2:123456789012345 1:01011230 7:A name of 22 letters"},
       {"\xF0", "\xF1", "\xF2xyz", "4:P 1:\xF1 8:C"},
       {"\0"s, "\0"s, "\0"s, "4:O 1: 8:O"},
       {"", "  ", "   ", "2: 1: 7:"},

@@ -29,10 +29,16 @@ TEST(HookDetector, JudgesABreakByItsLength) {
     uint8_t digit;
     uint8_t events;
   } cases[] = {
-      {2, no_digit, 0},  {3, 1, 0},         {12, 1, 0},
-      {13, no_digit, 0}, {35, no_digit, 0}, {36, no_digit, hook_event::flash},
-      {79, no_digit, hook_event::flash},    {80, no_digit, 0},
-      {100, no_digit, 0},                   {101, no_digit, hook_event::on_hook},
+      {2, no_digit, 0},
+      {3, 1, 0},
+      {12, 1, 0},
+      {13, no_digit, 0},
+      {35, no_digit, 0},
+      {36, no_digit, hook_event::flash},
+      {79, no_digit, hook_event::flash},
+      {80, no_digit, 0},
+      {100, no_digit, 0},
+      {101, no_digit, hook_event::on_hook},
   };
   for (const auto& c : cases) {
     porttb[port] = {};
@@ -49,7 +55,8 @@ TEST(HookDetector, BridgesABounceAndEndsADigitAfterTheLongestMake) {
 }
 
 TEST(HookDetector, TripsTheRingingAsSoonAsTheFamilyAllows) {
-  const std::pair<const StationDriver&, unsigned> cases[] = {{slm_driver(), 1}, {slac_driver(), 2}, {slc_driver(), 4}};
+  const std::pair<const StationDriver&, unsigned> cases[] = {
+      {slm_driver(), 1}, {slac_driver(), 2}, {slc_driver(), 4}};
   for (const auto& c : cases) {
     porttb[port] = {};
     porttb[port].line_flags.set(station_line::ringing);
