@@ -3,6 +3,7 @@
 #include "os/mutex.h"
 #include "sp_app/core/bus.h"
 #include "sp_app/core/line_power.h"
+#include "sp_app/dli/dli.h"
 #include "sp_app/sli_service/message_waiting.h"
 
 namespace sp {
@@ -10,8 +11,7 @@ namespace {
 
 constexpr uint8_t settling_seconds = 6;
 
-// On a hybrid the first two states are the digital half's, which then hands over with these.
-constexpr InitState analog_half_due{3};
+// On a hybrid the first two states are the digital half's, which then hands over.
 constexpr InitState analog_half_settling{4};
 
 // Each shows eight loops; a 0 bit is a closed one.
@@ -31,7 +31,7 @@ void set_slic(HwPort port, Slic state) {
 // After a failure the card waits for the MP to activate it again, and then starts over.
 void bring_up(const StationGroup& card) {
   const bool hybrid = is_hybrid(card.type);
-  const InitState due = hybrid ? analog_half_due : InitState::not_started;
+  const InitState due = hybrid ? hybrid_awaits_codecs : InitState::not_started;
   const InitState settling = hybrid ? analog_half_settling : InitState::under_way;
 
   InitState& state = card.init_state();
