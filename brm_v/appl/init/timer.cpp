@@ -148,7 +148,7 @@ void EntityTimer::stop() {
   running_ = false;
 }
 
-bool EntityTimer::running() const { return running_ && !cell_->expiry_lost; }
+bool EntityTimer::expiry_lost() const { return running_ && cell_->expiry_lost; }
 
 bool EntityTimer::accept(const stack_msg& expiry) {
   if (!running_ || expiry.size() != expiry_size || os::get_le16(expiry.data(), 0) != serial_) return false;

@@ -37,7 +37,8 @@ class EntityTimer {
   void stop();
 
   // Also while the expiry is on its way, but not if it was lost for want of a message.
-  bool running() const;
+  bool running() const { return running_ && !expiry_lost(); }
+  bool expiry_lost() const;
 
   // True, and the timer no longer runs, if `expiry` belongs to the latest start.
   bool accept(const stack_msg& expiry);

@@ -1,5 +1,6 @@
 #include "brm_v/appl/runtime/older_board.h"
 
+#include "brm_v/appl/cc/adapter/appli.h"
 #include "brm_v/appl/init/fields.h"
 #include "brm_v/appl/runtime/startup.h"
 #include "os/mutex.h"
@@ -40,6 +41,7 @@ RtMutex signal_mutex;
 ServerTable isdn_flag_init() {
   sys_init_flag = 0;
   wait_wdog = false;
+  appli_var_init();
   rtl_printf("76\n");
   test_and_set_isac();
   return t_server_ph_dl_2;

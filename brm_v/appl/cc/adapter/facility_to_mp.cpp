@@ -124,9 +124,8 @@ std::optional<KpCode> acu_ext_fac_process_operation(FacilityComponent component)
   if (operation == begin_three_party || operation == end_three_party) return KP_FAC_3PTY;
   if (operation == user_to_user_service) return KP_FAC_UUS;
 
-  // A result that names no operation can only be matched by its invoke id, as the MP does for this one.
-  const bool anonymous_result = !component.is_invoke() && component.tag() == request_tag;
-  if (operation == malicious_call_id || anonymous_result) return KP_FAC_MCID;
+  const bool tagged_result = !component.is_invoke() && component.tag() == request_tag;
+  if (operation == malicious_call_id || tagged_result) return KP_FAC_MCID;
   return std::nullopt;
 }
 

@@ -55,7 +55,7 @@ class Indication {
 
   void facility_summary(size_t count_at) { count(get_acu_ext_ets_info(primitive_, frame_, end_), count_at); }
 
-  // The MP looks for them behind three texts of the stated lengths, whether or not those were copied.
+  // They go behind three texts of the stated lengths, whether or not those were copied.
   void charges(size_t count_at, size_t texts, std::initializer_list<size_t> lengths_at) {
     for (const size_t length_at : lengths_at) texts += primitive_[length_at];
     count(get_acu_ext_ets_aoc_info(primitive_, frame_, texts), count_at);

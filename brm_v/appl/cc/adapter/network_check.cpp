@@ -10,7 +10,7 @@ namespace brm {
 namespace {
 
 constexpr size_t board_option_at = 40;
-constexpr uint16_t korea = 82;
+constexpr uint16_t national_variant_country = 82;
 
 struct AccessParameters {
   Network network;
@@ -45,7 +45,7 @@ void apply(uint8_t nai, const AccessParameters& access) {
   write_network<appli_config_rec>(adapter, access.network);
   write_network<cc_config_rec>(call_control, access.network);
   write_network<ns_config_rec>(signalling, access.network);
-  signalling[ns_config_rec::national_variant] = access.network.country == korea;
+  signalling[ns_config_rec::national_variant] = access.network.country == national_variant_country;
   call_control[cc_config_rec::mode] = signalling[ns_config_rec::mode] = os::raw(access.mode);
   data_link[dl_config_rec::mode] = physical[ph_config_rec::mode] = os::raw(access.mode);
   physical[ph_config_rec::layer1_flag] = access.layer1_flag;
@@ -75,7 +75,7 @@ Result chk_operator_network(FieldReader frame, uint8_t module) {
   apply(first_access_of(module), first);
   apply(first_access_of(module) + 1, second);
 
-  // The option belongs to the board, and the first module's records carry it.
+  // The first module's records take the option, whichever module the request is for.
   for (const uint8_t nai : {0, 1})
     ram_ph_d_config_data[nai][ph_config_rec::board_option] = frame[board_option_at] != 0;
   return Result::ok;

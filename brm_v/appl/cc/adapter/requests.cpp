@@ -249,8 +249,10 @@ void build_acu_information_rq(Request& rq) {
   using P = Information;
   rq.charge(P::charging, 12);
   rq.fields({{19, P::flag}});
+  const uint8_t keypad = rq[28];
   rq.texts_from(32, P::texts);
-  rq.text(P::texts + 1, P::keypad_length, rq[28]);
+  rq.text(P::texts + 1, P::keypad_length, keypad);
+  if (keypad != 0) rq.fixed_size(P::texts + 1 + keypad);  // the zero byte behind it is not counted
 }
 
 void build_acu_notify_rq(Request& rq) {

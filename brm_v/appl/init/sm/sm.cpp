@@ -73,6 +73,14 @@ Result sm_send_config_confirm(Msg carrier) {
   return Result::ok;
 }
 
+// Messages that wait in the FIFO hold the buffers, so the walk lines up behind them and awaits itself.
+void repeat_descriptor_later(Msg carrier) {
+  --next_descriptor;
+  sm_config_wait_entity_id = Entity::sm;
+  carrier->header() = {.from = Entity::sm, .to = Entity::sm};
+  os_send_message(std::move(carrier));
+}
+
 // Goes on to the next record that needs a confirmation, or to the end.
 void sm_init(Msg carrier) {
   while (next_descriptor < p_config.size()) {
@@ -80,8 +88,9 @@ void sm_init(Msg carrier) {
     timer_delay(1);
     if (!selected(entry)) continue;
     if (entity_to_server_access(entry.entity) && !sm_init_send(carrier, entry)) {
-      sm_config_ret_code = Result::failed;
-    } else if (entry.wait) {
+      return repeat_descriptor_later(std::move(carrier));
+    }
+    if (entry.wait) {
       sm_config_wait_entity_id = entry.entity;
       return;
     }
@@ -194,6 +203,8 @@ void sm(Msg msg) {
     start_walk(std::move(msg), Phase::first_walk);
   } else if (phase == Phase::resetting) {
     if (code == SM_STOP_CO || code == SM_RESET_CONFIG_CO) sm_send_stop_or_reset_config_rq(std::move(msg));
+  } else if (msg->from == Entity::sm && sm_config_wait_entity_id == Entity::sm) {
+    sm_init(std::move(msg));
   } else if (code == SM_SET_CONFIG_CO || code == SM_RECONFIG_CO) {
     take_confirmation(std::move(msg));
   } else {
