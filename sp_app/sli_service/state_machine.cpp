@@ -1,6 +1,7 @@
 // The station state machine: it turns what the hook detector has found, and what the MP has ordered, into
 // call reports and line actions.
 #include "platform/rtos.h"
+#include "sp_app/core/dial_digits.h"
 #include "sp_app/core/line_reports.h"
 #include "sp_app/core/settings.h"
 #include "sp_app/core/trace_switches.h"
@@ -10,7 +11,6 @@
 namespace sp {
 namespace {
 
-constexpr uint8_t pulses_of_zero = 10;
 constexpr uint8_t dialled_by_pulses = 1;
 constexpr uint8_t generator_wanted = 1;
 constexpr uint8_t spanish_open_loop_ticks = 2;  // of 20 ms
@@ -23,11 +23,6 @@ struct Station {
   uint8_t kind() const { return os::raw(record.port_kind); }
   void act(LineAction action) const { driver.act(port, action); }
 };
-
-constexpr std::optional<uint8_t> SP2DIALDGT(uint8_t pulses) {
-  if (pulses == 0 || pulses > pulses_of_zero) return std::nullopt;
-  return pulses % pulses_of_zero;
-}
 
 void answer(const Station& station) {
   station.record.digit = no_digit;

@@ -1,5 +1,6 @@
 // The MP's commands for a call on a trunk. On an analog trunk most of them only leave a request for the state
 // machine; for a T1/E1 span in channel-associated signalling they are queued for the card.
+#include "sp_app/core/dial_digits.h"
 #include "sp_app/relay/t1_commands.h"
 #include "sp_app/trk_service/machines/call_steps.h"
 #include "sp_app/trk_service/trunk_cards.h"
@@ -26,11 +27,6 @@ bool is_busy_trunk(const port_rec* port) {
 
 void mute(const port_rec& port) {
   if (CARDID[port.hno.slot()] == CardClass::register_trunk) disconnect_path(port);
-}
-
-std::optional<uint8_t> MP2DIALDGT(uint8_t digit) {
-  if (digit > 9) return std::nullopt;
-  return digit == 0 ? 10 : digit;
 }
 
 void clear_at_once(port_rec& port) {

@@ -1,14 +1,8 @@
 #include "sp_app/trk_service/machines/call_steps.h"
 
+#include "sp_app/core/dial_digits.h"
+
 namespace sp::trunk {
-namespace {
-
-std::optional<uint8_t> SP2DIALDGT(uint8_t pulses) {
-  if (pulses == 0 || pulses > 10) return std::nullopt;
-  return pulses % 10;
-}
-
-}  // namespace
 
 void report_seizure(const port_rec& port, Outcome outcome) {
   is_line_test(port) ? diag_msg(port.hno, os::raw(outcome)) : loop_msg(port.hno, os::raw(outcome));
@@ -36,7 +30,8 @@ bool report_digit(port_rec& port) {
 bool take_up_release(port_rec& port) {
   if (!is_requested(port, mp_request::release)) return false;
   port.line_flags.clear(line_flag::dialling | line_flag::digit_timed);
-  port.port_flags.clear(port_flag::digit_running | port_flag::digit_end | port_flag::pattern_armed);
+  port.port_flags.clear(port_flag::digit_running | port_flag::digit_end | port_flag::pattern_armed |
+                        port_flag::await_ground);
   port.hook_events.clear(mp_request::break_running);
   return true;
 }

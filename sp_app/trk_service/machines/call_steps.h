@@ -34,8 +34,8 @@ void finish_flash(port_rec& port, Outcome outcome = Outcome::done);
 // Takes what the pulse counter has left. False when it has left nothing.
 bool report_digit(port_rec& port);
 
-// Whether the MP has asked for the release. If so, a running digit or timed break is stopped without a
-// report, because it would close the loop again.
+// Whether the MP has asked for the release. If so, whatever would close the loop again is stopped without a
+// report: a running digit, a timed break, or the wait for tip ground.
 bool take_up_release(port_rec& port);
 
 // The same, or else whether the MP has had its time.

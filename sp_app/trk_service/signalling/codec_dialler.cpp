@@ -1,4 +1,5 @@
 // Trunks behind codecs have no dialler, so the 10 ms thread plays each digit on the loop relay.
+#include "sp_app/core/dial_digits.h"
 #include "sp_app/trk_service/call_state.h"
 #include "sp_app/trk_service/parameters.h"
 #include "sp_app/trk_service/qslac/pins.h"
@@ -15,10 +16,8 @@ constexpr unsigned make_steps = 4;
 constexpr unsigned pulse_steps = 10;
 constexpr unsigned steps_in_100ms = 10;
 
-constexpr uint8_t most_pulses = 10;
-
 struct pulse_step_entry {
-  std::array<SlicOutput, most_pulses * pulse_steps + 1> steps;
+  std::array<SlicOutput, pulses_of_zero * pulse_steps + 1> steps;
   uint8_t length;
   uint8_t index;
   SlicOutput last;  // written to the codec
@@ -30,7 +29,7 @@ constinit PerPort<pulse_step_entry> pulse_pattern{};
 // Each pulse is a make and a break, and a last make closes the loop again.
 void Make_Pulse_Pattern(uint8_t pulses, uint8_t pause, pulse_step_entry& pattern) {
   pattern = {};
-  pattern.length = (pulses < most_pulses ? pulses : most_pulses) * pulse_steps + 1;
+  pattern.length = (pulses < pulses_of_zero ? pulses : pulses_of_zero) * pulse_steps + 1;
   pattern.pause = pause * steps_in_100ms;
   for (unsigned step = 0; step < pattern.length; ++step) {
     pattern.steps[step] = step % pulse_steps < make_steps ? SlicOutput::loop_closed : SlicOutput::loop_open;
