@@ -18,6 +18,7 @@ using script::Arguments;
 constexpr size_t record_length = 336;
 constexpr size_t header_length = 10;
 constexpr size_t envelope_length = 16;
+constexpr size_t console_line_length = 24;
 constexpr uint8_t line_processor_task = 27;
 
 const std::string fifo_folder = "/qp5300/sys/fifo/sp/";
@@ -83,6 +84,13 @@ void send_raw(const Arguments& a) {
   write_record(fifo_of(call_task), record);
 }
 
+void type_at_console(const Arguments& a) {
+  const std::string text = a.has("line") ? a.word("line") : "";
+  Command command{.id = 0x43, .sub = 2, .data = {text.begin(), text.end()}};
+  command.data.resize(std::min(text.size() + 1, console_line_length));
+  send(command);
+}
+
 bool all_cards_run() {
   for (unsigned slot = 0; slot < slot_count; ++slot) {
     if (board::card(slot) && !board::card(slot)->running()) return false;
@@ -144,6 +152,7 @@ void install() {
       "[inactive]",
       "plays the MP's whole bring-up, until every fitted card runs; `inactive` activates no card",
       bring_into_service);
+  script::define("console [<line:text>]", "types a line at the maintenance console", type_at_console);
   script::define("await cards", "lets time pass until every fitted card runs",
                  [](const Arguments&) { await_running_cards(); });
 }

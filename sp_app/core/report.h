@@ -61,8 +61,14 @@ enum class ReportId : uint8_t {
   card_version = 0x3D,
   lp_version = 0x3F,
   mfc_test = 0x40,
+  self_test = 0x40,  // to the function test
   test_result = 0x41,
   alarm = 0x42,
+  download_started = 'A',  // the five of a download go to the data task
+  file_request = 'B',
+  file_version = 'C',
+  file_blocks = 'D',
+  test_blocks = 'E',
   activity = 0x48,
   alive = 0x4A,
   power_status = 0x4B,

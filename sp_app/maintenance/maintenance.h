@@ -10,13 +10,11 @@ void count_download_time_outs();
 
 // Program download and link test
 CommandHandler mid_36_subid_0, mid_36_subid_1, mid_36_subid_2, mid_36_subid_3, mid_36_subid_4, mid_36_subid_5,
-    mid_36_subid_6, mid_36_subid_8;
+    mid_36_subid_6;
 
 // Tests
-CommandHandler mid_40_subid_0, mid_41_subid_2, mid_41_subid_3, mid_41_subid_4, mid_41_subid_5, mid_41_subid_6,
-    mid_41_subid_C, mid_41_subid_D, mid_41_subid_E, mid_41_subid_F, mid_42_subid_0, mid_42_subid_1,
-    mid_42_subid_2, mid_42_subid_3, mid_42_subid_4, mid_42_subid_5, mid_42_subid_6, mid_42_subid_7,
-    mid_43_subid_0;
+CommandHandler mid_40_subid_0, mid_41_subid_2, mid_41_subid_3, mid_41_subid_6, mid_42_subid_0, mid_42_subid_1,
+    mid_42_subid_2, mid_42_subid_4, mid_42_subid_5, mid_42_subid_6, mid_42_subid_7, mid_43_subid_0;
 
 // Console
 CommandHandler mid_43_subid_2;
