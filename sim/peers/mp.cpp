@@ -84,6 +84,21 @@ void send_raw(const Arguments& a) {
   write_record(fifo_of(call_task), record);
 }
 
+// Each byte of the file is the low byte of its position.
+void send_blocks(const Arguments& a) {
+  constexpr uint32_t block_length = 16;
+  for (uint32_t address = a.number("from"); address < a.number("to"); address += block_length) {
+    Command command{.id = 0x36, .sub = static_cast<uint8_t>(a.has("type") ? 4 : 6)};
+    for (unsigned shift = 0; shift < 32; shift += 8) command.data.push_back(address >> shift);
+    const uint8_t count = std::min(block_length, a.number("to") - address);
+    uint8_t sum = 0;
+    for (uint32_t i = 0; i < block_length; ++i) sum += command.data.emplace_back(i < count ? address + i : 0);
+    for (const uint32_t field : {~uint32_t{sum}, uint32_t{count}, a.number("type", 0)})
+      command.data.push_back(field);
+    send(command);
+  }
+}
+
 void type_at_console(const Arguments& a) {
   const std::string text = a.has("line") ? a.word("line") : "";
   Command command{.id = 0x43, .sub = 2, .data = {text.begin(), text.end()}};
@@ -152,6 +167,8 @@ void install() {
       "[inactive]",
       "plays the MP's whole bring-up, until every fitted card runs; `inactive` activates no card",
       bring_into_service);
+  script::define("send blocks <from:0..4194304> <to:0..4194304> [type <type:0..255>]",
+                 "sends those bytes of a file in good blocks; without a type, as the link test", send_blocks);
   script::define("console [<line:text>]", "types a line at the maintenance console", type_at_console);
   script::define("await cards", "lets time pass until every fitted card runs",
                  [](const Arguments&) { await_running_cards(); });

@@ -8,7 +8,9 @@ namespace sp {
 inline void DIAGNO_r2msg(SystemPort port, uint8_t sub, uint8_t data) {
   TASK_msg(port, Task::diagnostics, ReportId::test_result, sub, data);
 }
-inline void DIAGNO_msg(LocalPort port, uint8_t sub, uint8_t data) { DIAGNO_r2msg(system_port(port), sub, data); }
+inline void DIAGNO_msg(LocalPort port, uint8_t sub, uint8_t data) {
+  DIAGNO_r2msg(system_port(port), sub, data);
+}
 
 // This board has no R2 receivers to serve.
 inline void diag_r2mfr_srv() {}

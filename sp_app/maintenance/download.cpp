@@ -87,7 +87,8 @@ std::optional<FileRecord> record_of(FileType type) {
 bool is_own(FileType type) { return is_one_of(type, FileType::program, FileType::boot); }
 
 bool is_for_span_card(FileType type, Slot slot) {
-  return record_of(type) == FileRecord::span_program && is_one_of(cardtb[slot], CardType::rovad, CardType::rovad2);
+  return record_of(type) == FileRecord::span_program &&
+         is_one_of(cardtb[slot], CardType::rovad, CardType::rovad2);
 }
 
 bool is_for_gateway(FileType type, Slot slot) {

@@ -25,7 +25,11 @@ constexpr CommandHandler *mid_2C_subid_0 = mid_r_subid_r, *mid_4_subid_0 = mid_r
                          *mid_4_subid_1 = mid_r_subid_r, *mid_5_subid_0 = mid_r_subid_r,
                          *mid_5_subid_1 = mid_r_subid_r, *mid_8_subid_5 = mid_r_subid_r,
                          *mid_B_subid_1 = mid_r_subid_r, *mid_B_subid_3 = mid_r_subid_r,
-                         *mid_C_subid_5 = mid_r_subid_r, *mid_36_subid_8 = mid_r_subid_r, *mid_41_subid_4 = mid_r_subid_r, *mid_41_subid_5 = mid_r_subid_r, *mid_41_subid_C = mid_r_subid_r, *mid_41_subid_D = mid_r_subid_r, *mid_41_subid_E = mid_r_subid_r, *mid_41_subid_F = mid_r_subid_r, *mid_42_subid_3 = mid_r_subid_r;
+                         *mid_C_subid_5 = mid_r_subid_r, *mid_36_subid_8 = mid_r_subid_r,
+                         *mid_41_subid_4 = mid_r_subid_r, *mid_41_subid_5 = mid_r_subid_r,
+                         *mid_41_subid_C = mid_r_subid_r, *mid_41_subid_D = mid_r_subid_r,
+                         *mid_41_subid_E = mid_r_subid_r, *mid_41_subid_F = mid_r_subid_r,
+                         *mid_42_subid_3 = mid_r_subid_r;
 
 struct Route {
   uint8_t id;

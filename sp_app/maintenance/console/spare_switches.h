@@ -17,6 +17,10 @@ inline uint8_t DXT_PCM_ONOFF_TEST_CH = 0;
 inline uint8_t DXT_PCM_ONOFF_TEST_MODE = 0;
 
 // No command reaches these.
+inline bool TRACE_VOIP_VCX_RX = false;
+inline bool TRACE_VOIP_VCX_TX = false;
+inline bool TRACE_VOIP_MP_RX = false;
+inline bool TRACE_VOIP_MP_TX = false;
 inline bool SPMP_MSG_TRACE = false;
 inline uint8_t MPSP_MSG_NO0 = 0;
 inline uint8_t SPMP_MSG_NO0 = 0;
