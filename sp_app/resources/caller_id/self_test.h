@@ -16,6 +16,9 @@ void start_caller_id_test(uint8_t slot);
 // Main loop: one step on each pass.
 void mspCIDTest();
 
+// A hook for checking the test's commands, which this board does not need.
+inline void cmdCheck() {}
+
 // While the test runs, what the channels receive goes here.
 inline constinit PerCidChannel<cid_rx_msg_rec> cmbuf;
 
