@@ -13,8 +13,8 @@ enum DlCode : uint8_t {
   DL_DATA_IN,
   DL_UNIT_DATA_RQ,  // unacknowledged, to every terminal
   DL_UNIT_DATA_IN,
-  DL_ESTABLISH_IN,  // the link has been set up or reset, so messages may have been lost
-  DL_RELEASE_IN,    // the link is down, and what waited for it has been discarded
+  DL_RESET_IN,    // a link that was up has been set up anew, so messages may have been lost
+  DL_RELEASE_IN,  // the link is down, and what waited for it has been discarded
 
   // From the data link to its management.
   MDL_ASSIGN_IN,     // the terminal needs a TEI

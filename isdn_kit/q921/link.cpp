@@ -2,6 +2,8 @@
 // access has. A link is set up when there is something to send, and this end never releases it.
 #include "isdn_kit/q921/link.h"
 
+#include <utility>
+
 #include "brm_v/appl/init/codes.h"
 #include "brm_v/appl/init/congestion.h"
 #include "brm_v/appl/init/timer.h"
@@ -34,6 +36,7 @@ struct Link {
   uint8_t va = 0;
   uint8_t vr = 0;
   uint8_t repetitions = 0;
+  bool has_been_up = false;  // since it was last released
   bool peer_busy = false;
   bool reject_sent = false;
   MsgQueue messages;  // the first stays until it is acknowledged
@@ -106,12 +109,13 @@ void begin_operation(Link& link) {
   link.state = established;
   link.vs = link.va = link.vr = 0;
   link.peer_busy = link.reject_sent = false;
-  o_send_message(primitive(link, Entity::ns, DL_ESTABLISH_IN));
+  if (std::exchange(link.has_been_up, true)) o_send_message(primitive(link, Entity::ns, DL_RESET_IN));
   proceed(link);
 }
 
 void release(Link& link) {
   link.state = link.has_tei() ? released : no_tei;
+  link.has_been_up = false;
   link.vs = link.va;
   link.messages.clear();
   link.timer.stop();
@@ -318,7 +322,7 @@ void stop_link(uint8_t nai) {
   link.state = stopped;
   link.tei = group_tei;
   link.vs = link.va;
-  link.line_active = false;
+  link.has_been_up = link.line_active = false;
   link.messages.clear();
   link.frames.clear();
   link.timer.stop();

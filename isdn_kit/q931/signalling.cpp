@@ -57,7 +57,7 @@ void serve_link(Access& access, const stack_msg& msg) {
   switch (msg.code) {
     case DL_DATA_IN: return receive(access, msg.data(), false);
     case DL_UNIT_DATA_IN: return receive(access, msg.data(), true);
-    case DL_ESTABLISH_IN:
+    case DL_RESET_IN:
       for (Call& call : access.calls) on_link_reset(call);
       return;
     case DL_RELEASE_IN:
