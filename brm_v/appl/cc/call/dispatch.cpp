@@ -166,7 +166,7 @@ bool cc_rcv(Job& job) {
   if (access == nullptr || access->variant == nullptr) return refuse_without_call(job);
   job.access = access;
   job.variant = access->variant;
-  job.displays = job.element(Ie::display);
+  cc_read_display_from_ns(job);
   return is_among(job.event, events_without_call) || find_call(job);
 }
 

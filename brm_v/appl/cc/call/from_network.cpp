@@ -14,6 +14,11 @@ Subaddress read_subaddress(IeView element) {
   return Subaddress{!text.empty() && text[0] == local_format ? text.subspan(1) : text};
 }
 
+Subaddress cc_read_called_sub_add_from_ns(const Job& job) {
+  if (!job.parameters().called_subaddress) return {};
+  return read_subaddress(job.element(Ie::called_subaddress));
+}
+
 Party read_party(IeView element) {
   using namespace ie::party;
   if (!element) return {};
@@ -33,6 +38,8 @@ Cause cc_read_cause_from_ns(const Job& job) {
                os::low_nibble(element[ie::cause::value]));
 }
 
+void cc_read_display_from_ns(Job& job) { job.displays = job.element(Ie::display); }
+
 os::ConstBytes read_dialled_digits(const Job& job) {
   if (const IeView number = job.element(Ie::called_number)) return number.text(ie::called::length);
   return job.access->network_side() ? until_terminator(cc_read_keypad_from_ns(job)) : os::ConstBytes{};
@@ -44,8 +51,7 @@ Party cc_read_called_nb_from_ns(const Job& job) {
     party = {
         {read_number(element, ie::called::length)}, element[ie::called::type], element[ie::called::plan]};
   }
-  if (job.parameters().called_subaddress)
-    party.subaddress = read_subaddress(job.element(Ie::called_subaddress));
+  party.subaddress = cc_read_called_sub_add_from_ns(job);
   return party;
 }
 

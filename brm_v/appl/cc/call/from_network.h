@@ -10,7 +10,7 @@ Cause cc_read_cause_from_ns(const Job& job);
 // A terminal may dial with the keypad element instead of the called number.
 os::ConstBytes read_dialled_digits(const Job& job);
 
-// These two include the subaddress.
+// The first two include the subaddress.
 Party cc_read_called_nb_from_ns(const Job& job);
 Party cc_read_calling_nb_from_ns(const Job& job);
 Party cc_read_conn_nb_from_ns(const Job& job);
@@ -28,7 +28,8 @@ std::optional<Components> cc_read_ext_facility_from_ns(const Job& job);
 std::optional<Progress> cc_read_progress_ind_from_ns(const Job& job);
 bool limits_rate(const cc_na_rec& access, std::optional<Progress> progress);
 
-// Fills the job's channels.
+// These fill the job's displays and its channels.
+void cc_read_display_from_ns(Job& job);
 void cc_read_chan_id_from_ns(Job& job);
 
 }  // namespace brm::call_control

@@ -103,7 +103,7 @@ UserPrimitive cc_build_conn_in(Job& job, const Party& called) {
   indication.put(ConnIn::interworking, offer.interworking);
   indication.put(ConnIn::sending_complete, job.has(Ie::sending_complete));
   indication.put(ConnIn::unused_mark, nil_byte);
-  indication.cc_put_layer_1_info(ConnIn::layer1, call.layer_1);
+  indication.cc_put_layer_1_info_from_temp(ConnIn::layer1, call.layer_1);
   indication.cc_write_call_chan_list_to_acu(ConnIn::channels, job.access->id,
                                             job.set_up_report ? job.channels : call.channels);
   indication.cc_store_progress_ind(ConnIn::progress, progress);
@@ -215,7 +215,7 @@ void collect_digits(Job& job) {
   if (!complete) call.cc_set_state(CallState::presented_after_overlap);
 
   job.hold(call.set_up.take());
-  job.displays = job.element(Ie::display);
+  cc_read_display_from_ns(job);
   Party called = cc_read_called_nb_from_ns(job);
   const bool cut = job.access->has(CallOption::cut_to_expected_digits);
   called.number = Number{os::slice(call.overlap_digits.bytes(), 0, cut ? expected : longest_number)};

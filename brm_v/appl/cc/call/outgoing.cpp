@@ -145,8 +145,8 @@ void send_conn_co(Job& job, const Connection& connection) {
   confirmation.put(Layout::connected_plan, connected.plan);
   confirmation.cc_store_progress_ind(Layout::progress, connection.progress);
   confirmation.cc_write_call_chan_list_to_acu(Layout::channels, job.access->id, call.channels);
-  if (job.event == ACU_CONN_RS) {
-    // The user is not told again what it has just said.
+  if (job.access->network_side() && call.state == CallState::presented) {
+    // The answer came from the user's own side, which is not told its details again.
     confirmation.put(Layout::connected_length, connected.digits().size());
     confirmation.append_zeros(connected.digits().size());
   } else {

@@ -29,7 +29,7 @@ void UserPrimitive::cc_store_charging_info(size_t at, std::optional<Charging> ch
   put(at + acu::Charging::type, std::array{charging->type, charging->multiplier, charging->period});
 }
 
-void UserPrimitive::cc_put_layer_1_info(size_t at, const Layer1Info& info) {
+void UserPrimitive::cc_put_layer_1_info_from_temp(size_t at, const Layer1Info& info) {
   put(at, std::array{info.line_rate, info.user_rate, info.asynchronous, info.stop_bits, info.data_bits,
                      info.parity, info.protocol, info.spare});
 }

@@ -22,7 +22,7 @@ class UserPrimitive {
   void cc_write_call_chan_list_to_acu(size_t at, uint8_t nai, const ChannelList& channels);
   void cc_store_progress_ind(size_t at, std::optional<Progress> progress);
   void cc_store_charging_info(size_t at, std::optional<Charging> charging);
-  void cc_put_layer_1_info(size_t at, const Layer1Info& info);
+  void cc_put_layer_1_info_from_temp(size_t at, const Layer1Info& info);
 
   void append(os::ConstBytes text) { size_ += os::put_bytes(bytes_, size_, text); }
   void append_zeros(size_t count);

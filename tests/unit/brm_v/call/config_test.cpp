@@ -32,6 +32,12 @@ TEST_F(CallControlConfig, AnAccessIsCreatedOnceAndMustExistToBeConfiguredOrReset
   EXPECT_EQ(configure(), accepted);
 }
 
+TEST_F(CallControlConfig, AnAccessWithMoreCallsThanThereIsRoomForIsNotCreated) {
+  ram_cc_config_data[4][cc_config_rec::call_records] = 200;
+  EXPECT_EQ(cc_build_object(FieldReader{ram_cc_config_data[4]}), no_memory);
+  EXPECT_EQ(cc_access_na(4), nullptr);
+}
+
 TEST_F(CallControlConfig, AnUnknownProfileEndsTheList) {
   record[cc_config_rec::profile_ids + 2] = '?';
   EXPECT_EQ(configure(), unknown_profile);
