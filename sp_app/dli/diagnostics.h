@@ -22,6 +22,8 @@ inline bool DGP_TX_DATA = false;
 inline constinit Link DGP_RX_DATA_NO = no_link;
 inline constinit Link DGP_TX_DATA_NO = no_link;
 
+constexpr uint8_t frame_trace = 3;  // the value of SCP_TRACE that prints what the terminals are sent
+
 inline bool TRACE_DLI16K_0 = false;  // links that their terminal restarts; only a debugger sets it
 
 // Requests for a link, served once by the main loop. It checks the number.

@@ -43,14 +43,8 @@ constexpr uint8_t field_0_extension = 0xB0;
 constexpr uint8_t setting_b1 = 0xB1;
 }  // namespace phone_command
 
-// The parameters of phone_command::display_mode.
-namespace display_mode {
-constexpr uint8_t version_request = 0x88;
-}  // namespace display_mode
-
-inline void req_vers_msg(dgp_cmd_queue_rec& queue) {
-  queue.append({phone_command::display_mode, {display_mode::version_request}});
-}
+// The terminal answers it with a version event.
+constexpr dgp_cmd_entry version_request{phone_command::display_mode, {0x88}};
 
 // The command byte is the state that the LED shall take, 0x80 to 0x87.
 inline void Send_led_msg(HwPort station, uint8_t command, uint8_t led) {

@@ -95,11 +95,11 @@ void take_type_announcement(const Sender& from, TerminalType type) {
   if (!from.is_up()) welcome(from);
 }
 
-// Tells the unit whether it has both channels of its line.
+// Tells the terminal whether it is on a line for two whose first terminal is a voice-mail one.
 void SetVMS_msg(const Sender& from) {
-  const bool both =
+  const bool voice_mail_line =
       has_two_terminals(from.link) && from.record.devices[0].type == TerminalType::voice_mail_terminal;
-  EtcTb[station_of(from.terminal)].append({phone_command::voice_mail_start, {both}});
+  EtcTb[station_of(from.terminal)].append({phone_command::voice_mail_start, {voice_mail_line}});
 }
 
 void take_type_status(const Sender& from, TerminalType type) {

@@ -59,7 +59,7 @@ void await_version(Link link, Terminal terminal, DeviceRecord& device) {
 
 }  // namespace
 
-void dgp_ver_request(Terminal terminal) { req_vers_msg(EtcTb[station_of(terminal)]); }
+void dgp_ver_request(Terminal terminal) { EtcTb[station_of(terminal)].append(version_request); }
 
 void link_confirm(Link link, LinkTicks due) {
   dli_link_rec& record = lTb[link];

@@ -2,14 +2,13 @@
 // copy of each until its number comes round again. Only a REJ has a frame sent again; no time-out does.
 #include "sp_app/core/trace_switches.h"
 #include "sp_app/dli/command_queues.h"
+#include "sp_app/dli/diagnostics.h"
 #include "sp_app/dli/link/frames.h"
 #include "sp_app/dli/link/link_layer.h"
 #include "sp_app/dli/qdasl/line_state.h"
 
 namespace sp {
 namespace {
-
-constexpr uint8_t frame_trace = 3;  // of SCP_TRACE
 
 using dli_window_entry = dgp_cmd_entry;  // with its bytes as they were sent
 

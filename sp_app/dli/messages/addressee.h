@@ -15,10 +15,12 @@ inline std::optional<HwPort> addressed_phone(const mid_msg_rec& msg, size_t leas
   return msg.data_length() >= least_data ? digital_station(msg.port()) : std::nullopt;
 }
 
+constexpr unsigned most_phones_in_slot = 16;
+
 // The stations that a broadcast or a refresh walks; hybrids and universal cards have other ports among them.
 inline Range<HwPort> phone_stations(Slot slot) {
   if (!has_digital_lines(slot)) return ports_of(slot, 0);
-  return ports_of(slot, is_board_dlm(slot) ? PORT_NUMBER : 16);
+  return ports_of(slot, is_board_dlm(slot) ? PORT_NUMBER : most_phones_in_slot);
 }
 
 template <class Visit>

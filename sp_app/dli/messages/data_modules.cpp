@@ -98,15 +98,7 @@ void mid_30_subid_1(const mid_msg_rec& msg) { Broad_MSG.store(msg, true); }
 void mid_30_subid_2(const mid_msg_rec& msg) { PromptC_MSG.store(msg, false); }
 void mid_30_subid_3(const mid_msg_rec& msg) { PromptM_MSG.store(msg, false); }
 
-void mid_32_subid_0(const mid_msg_rec& msg) {
-  const auto station = addressed_phone(msg, 1);
-  if (!station) return;
-  for (OpcodeList list(msg); !list.at_end();) {
-    const Opcode opcode{list.byte()};
-    if (opcode == Opcode::end) return;
-    obey(*station, opcode, list);
-  }
-}
+void mid_32_subid_0(const mid_msg_rec& msg) { obey_list(msg, obey); }
 
 // 31/0 and 31/1: all line settings. The module has three of its switches the other way round.
 void mid_31_subid_0(const mid_msg_rec& msg) {

@@ -96,8 +96,8 @@ std::optional<uint8_t> position_byte(uint8_t position) {
   using namespace lcd_position;
   const bool right = position & right_part;
   const uint8_t column = position & ~(lower_line | right_part);
-  if (column >= (right ? 8 : 16)) return std::nullopt;
-  return (position & lower_line ? 0xC0 : 0x80) + (right ? 16 : 0) + column;
+  if (column >= (right ? right_columns : left_columns)) return std::nullopt;
+  return (position & lower_line ? 0xC0 : 0x80) + (right ? left_columns : 0) + column;
 }
 
 void crpos_msg(HwPort station, uint8_t position) {

@@ -7,11 +7,13 @@
 
 namespace sp {
 
-// The MP's codes for places on the display: add the column, 0 to 15 or, in a right part, 0 to 7.
+// The MP's codes for places on the display: add the column within the part.
 namespace lcd_position {
 constexpr uint8_t upper_line = 0x00;
 constexpr uint8_t lower_line = 0x10;
 constexpr uint8_t right_part = 0x40;  // columns 16 to 23 of a wide display
+constexpr uint8_t left_columns = 16;
+constexpr uint8_t right_columns = 8;
 }  // namespace lcd_position
 
 // As the phone wants it; nothing for a code that is no place.

@@ -85,15 +85,7 @@ void show_page(HwPort station, const mid_msg_rec& msg) {
 
 }  // namespace
 
-void mid_13_subid_0(const mid_msg_rec& msg) {
-  const auto station = addressed_phone(msg, 1);
-  if (!station) return;
-  for (OpcodeList list(msg); !list.at_end();) {
-    const Opcode opcode{list.byte()};
-    if (opcode == Opcode::end) return;
-    obey(*station, opcode, list);
-  }
-}
+void mid_13_subid_0(const mid_msg_rec& msg) { obey_list(msg, obey); }
 
 // 25/1: a page that opens the loudspeaker.
 void mid_25_subid_1(const mid_msg_rec& msg) {

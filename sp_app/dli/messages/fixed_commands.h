@@ -60,6 +60,7 @@ constexpr FixedCommand external_mic_off = fixed::control({0xE2});
 constexpr FixedCommand spkr_on_mic_off_msg = fixed::control({0x9A, 0xAF});
 
 constexpr FixedCommand dor_rly_msg{FixedCommand::Queue::general, {phone_command::door_relay, {0x80}}};
+constexpr FixedCommand req_vers_msg{FixedCommand::Queue::general, version_request};
 
 // Call duration, time and date
 constexpr FixedCommand dur_on_msg = fixed::display_mode(0x80);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sp_app/core/mp_command.h"
+#include "sp_app/dli/messages/addressee.h"
 
 namespace sp {
 
@@ -31,5 +31,17 @@ class OpcodeList {
   const mid_msg_rec& msg_;
   size_t at_ = 0;
 };
+
+// Hands `obey` each opcode up to Opcode::end, and leaves it to take the operands.
+template <class Opcode>
+void obey_list(const mid_msg_rec& msg, void (*obey)(HwPort, Opcode, OpcodeList&)) {
+  const auto station = addressed_phone(msg, 1);
+  if (!station) return;
+  for (OpcodeList list(msg); !list.at_end();) {
+    const Opcode opcode{list.byte()};
+    if (opcode == Opcode::end) return;
+    obey(*station, opcode, list);
+  }
+}
 
 }  // namespace sp

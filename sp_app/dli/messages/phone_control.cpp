@@ -8,8 +8,6 @@
 namespace sp {
 namespace {
 
-constexpr FixedCommand version_request = fixed::clock_format({display_mode::version_request});
-
 // By the opcodes of 12/0.
 // clang-format off
 constexpr FixedCommand controls[] = {
@@ -17,7 +15,7 @@ constexpr FixedCommand controls[] = {
     /*  4 */ ktone_on_msg,    ktone_off_msg,   dur_on_msg,       dur_off_msg,
     /*  8 */ clkmd_12_msg,    clkmd_24_msg,    date_kor_up_msg,  date_kor_lo_msg,
     /* 12 */ date_usa_up_msg, date_usa_lo_msg, time_on_msg,      time_off_msg,
-    /* 16 */ version_request, dor_rly_msg,     spf_mode_msg,     hfu_mode_msg,
+    /* 16 */ req_vers_msg,    dor_rly_msg,     spf_mode_msg,     hfu_mode_msg,
     /* 20 */ mic_on_msg,      mic_off_msg,     hdset_on_msg,     hdset_off_msg,
     /* 24 */ ofhk_ring_msg,   cursor_on_msg,   cursor_off_msg,   path_to_hand,
     /* 28 */ path_to_spkr,    external_mic_on, external_mic_off,

@@ -131,7 +131,7 @@ void mid_15_subid_0(const mid_msg_rec& msg) {
   if (const auto entry = single_setting(msg.data(0), msg.data(1))) EtcTb[*station].append(*entry);
 }
 
-// 1B/0: ring cadences and hook timing, for an analog adapter.
+// 1B/0: ring cadences and hook timing.
 void mid_1B_subid_0(const mid_msg_rec& msg) {
   const auto station = addressed_phone(msg, 1);
   if (!station) return;

@@ -4,6 +4,7 @@
 #include "platform/rtos.h"
 #include "sp_app/core/trace_switches.h"
 #include "sp_app/dli/command_queues.h"
+#include "sp_app/dli/diagnostics.h"
 #include "sp_app/dli/messages/addressee.h"
 #include "sp_app/dli/messages/phone_messages.h"
 
@@ -56,7 +57,7 @@ void mid_45_subid_0(const mid_msg_rec& msg) {
   const auto station = addressed_phone(msg);
   if (!station) return;
   os::ConstBytes data = msg.data_from(0, std::min(msg.data_length(), most_segments * segment_size));
-  if (SCP_TRACE == 3) trace_long_command(msg, data.size());
+  if (SCP_TRACE == frame_trace) trace_long_command(msg, data.size());
 
   if (data.empty()) return queue_long(*station, {msg.sub(), data});
   for (uint8_t place = 0; data.size() > segment_size; ++place, data = data.subspan(segment_size)) {

@@ -32,14 +32,17 @@ ScrollingText* text_of(HwPort station) {
   return state.group == no_group ? nullptr : group_text(state.group);
 }
 
+bool has_wide_display(HwPort station) {
+  return is_one_of(terminal_type(station), '0', '1', '2', '4', '5', '6');
+}
+
 // Shifts the line to the left and leaves the cursor in its last column.
 void make_room(HwPort station, DisplayLine line) {
   using namespace lcd_position;
   if (line != DisplayLine::upper && line != DisplayLine::lower) return;
-  const bool wide = is_one_of(terminal_type(station), '0', '1', '2', '4', '5', '6');
   const uint8_t start = line == DisplayLine::lower ? lower_line : upper_line;
   shlft_msg(station, start);
-  crpos_msg(station, start + (wide ? right_part + 7 : 15));
+  crpos_msg(station, start + (has_wide_display(station) ? right_part + right_columns : left_columns) - 1);
 }
 
 void display(HwPort station, const ScrollingText& text) {

@@ -43,9 +43,11 @@ std::optional<HwPort> scrolling_phone(SystemPort port) {
   return station && !CHK_LARGE_LCD(*station) ? station : std::nullopt;
 }
 
-// Behind a count in data byte 3, as far as the message goes.
+// They follow their count, and go no further than the longest message.
 os::ConstBytes listed_bytes(const mid_msg_rec& msg) {
-  return msg.data_from(4, std::min<size_t>(msg.data(3), 20));
+  constexpr size_t list_at = 4;
+  constexpr size_t longest_list = mid_msg_rec::longest - mid_msg_rec::header_size - list_at;
+  return msg.data_from(list_at, std::min<size_t>(msg.data(list_at - 1), longest_list));
 }
 
 bool follows(const ScrollState& state, uint8_t group) {
@@ -62,7 +64,7 @@ void empty(ScrollingText& text) {
   text.ticks = text.shown = text.length = 0;
 }
 
-// Its readers pause until the MP shows the new text.
+// Its readers pause until the MP shows the new text. False for a number that is no group.
 bool store_group_text(uint8_t group) {
   for_activated_stations([=](HwPort station) {
     ScrollState& state = Pstate_db[station];
@@ -77,6 +79,7 @@ bool store_group_text(uint8_t group) {
   return text != nullptr;
 }
 
+// False only for another line processor's port.
 bool store_own_text(SystemPort port) {
   if (const auto station = scrolling_phone(port)) {
     temp_data.copy_to(Pdata_db[*station]);
@@ -114,7 +117,7 @@ void show_group_text(uint8_t group, uint8_t shown) {
 
 void dissolve_groups() {
   for (const Slot slot : all_slots) {
-    for (const HwPort station : ports_of(slot, 16)) {
+    for (const HwPort station : ports_of(slot, most_phones_in_slot)) {
       ScrollState& state = Pstate_db[station];
       state.group = no_group;
       if (!state.shows_group_text()) continue;
