@@ -33,6 +33,8 @@ bool acts_for(uint8_t line_processor);
 
 inline Country COUNTRY_CODE_1 = Country::korea;
 
+inline bool in_country(Country country) { return COUNTRY_CODE_1 == country; }
+
 // Trunk-card options: 1 selects the smaller card.
 inline uint8_t TRKA_CARD = 0;
 inline uint8_t TRK67_CARD = 0;

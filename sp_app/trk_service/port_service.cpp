@@ -16,7 +16,7 @@ namespace {
 constexpr unsigned alarm_position = 3;
 constexpr unsigned spare_position = 7;
 
-// In seconds; the codecs' clocks must have settled.
+// In seconds, before a bring-up.
 constexpr uint8_t card_settling_time = 6;
 constexpr uint8_t module_settling_time = 3;
 
@@ -96,9 +96,14 @@ bool has_settled(InitState& state, port_rec& first, uint8_t settling_time) {
   return first.tmr_1s > settling_time;
 }
 
+// A call that was up when the codecs were reset still needs the timer.
+void give_timer_back(port_rec& first) {
+  first.state == idle_state ? cancel(first, timer_1s) : timer_1s.start(first);
+}
+
 // A whole card counts as the module in its slot's first place.
 bool conclude_bring_up(Module unit) {
-  cancel(porttb[port_at(unit, 0)], timer_1s);
+  give_timer_back(porttb[port_at(unit, 0)]);
   if (TRK16_INIT_FAIL[unit] == 0) return true;
   TRK16_INIT_FAIL[unit] = 0;
   DEVICE_alarm_status_msg(SLOT2SNO[unit.slot()], DeviceAlarm::line_card, 1, unit.slot().value);

@@ -24,13 +24,11 @@ enum State : uint8_t {
 constexpr uint8_t inter_digit_time = 4;
 constexpr uint8_t recall_time = 3;
 
-bool in_italy() { return COUNTRY_CODE_1 == Country::italy; }
-
 bool has_loop(const port_rec& port) { return senses(port, sense::did_loop); }
 
 void wait_opp_hon_DID(port_rec& port) {
   disconnect_path(port);
-  if (in_italy()) operate(port, Relay::did_answer, false);
+  if (in_country(Country::italy)) operate(port, Relay::did_answer, false);
   resume(port, timer_100ms);
   port.tmr_100ms_b = 0;
   port.hook_events = {};
@@ -69,7 +67,7 @@ void did_state_0(port_rec& port) {
   start_alone(port, timer_100ms);
   connect_path(port);
   switch (parameters(port).start_type) {
-    case StartType::immediate: port.state = in_italy() ? collecting : answering; break;
+    case StartType::immediate: port.state = in_country(Country::italy) ? collecting : answering; break;
     case StartType::incoming_wink:
     case StartType::wink: port.state = last_digits; break;
     default: return wait_opp_hon_DID(port);

@@ -34,8 +34,6 @@ constexpr uint8_t new_zealand_release_time = 6;
 // An idle port counts no events, so this in their place says that it has a polarity reference.
 constexpr uint8_t reference_taken = 0x55;
 
-bool in_country(Country country) { return COUNTRY_CODE_1 == country; }
-
 bool is_outgoing(const port_rec& port) { return port.port_flags.has(port_flag::outgoing); }
 
 void release_line(const port_rec& port) {
@@ -317,7 +315,6 @@ void loop_state_D(port_rec& port) {
 }
 
 void loop_state_F(port_rec& port) {
-  resume(port, timer_1s);  // a codec's bring-up may have borrowed it
   if (in_country(Country::new_zealand)) {
     if (port.tmr_1s >= new_zealand_release_time || (is_outgoing(port) && has_line_event(port)))
       END_state(port);
