@@ -10,8 +10,6 @@ namespace {
 constexpr uint8_t no_card = 0xFF;
 constexpr uint8_t dial_command = 0x20;
 
-constexpr uint16_t path_register = 0x1000;
-
 namespace path_command {
 constexpr uint8_t connect = 0x80;
 constexpr uint8_t first_code = 0xC0;
@@ -20,7 +18,9 @@ constexpr uint8_t second_code = 0xA0;
 
 uint8_t channel(const port_rec& port) { return HNO2CH[port.hno] % HwPort::per_slot; }
 
-void write_path(const port_rec& port, uint8_t command) { SLOT_WRITE(port.reg_addr + path_register, command); }
+void write_path(const port_rec& port, uint8_t command) {
+  SLOT_WRITE(port.reg_addr + path_register_offset, command);
+}
 
 }  // namespace
 

@@ -36,6 +36,8 @@ enum class Drive : uint8_t {
   did_answer = 0x80,
 };
 
+constexpr uint16_t path_register_offset = 0x1000;  // from the line register
+
 // Registers beside the line register that are either all ones or all zeros.
 enum class Relay : uint16_t { did_answer = 0x100, did_mode = 0x104, ring_send = 0x108 };
 

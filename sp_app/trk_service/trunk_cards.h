@@ -32,6 +32,12 @@ inline bool has_alarm_input(Slot slot) {
   return is_one_of(cardtb[slot], CardType::loop_alarm, CardType::loop_alarm_plain);
 }
 
+// The cards whose far end dials into the system: it may send pulses and winks.
+inline bool receives_digits(Slot slot) {
+  using enum CardType;
+  return is_one_of(cardtb[slot], em3, em4, em4_plain, did, did_dod);
+}
+
 // The line circuits of a trunk card, fitted or not.
 inline Range<HwPort> circuits_of(Slot slot) {
   switch (cardtb[slot]) {

@@ -101,7 +101,7 @@ void mid_E_subid_2(const mid_msg_rec& msg) {
   }
 }
 
-// 0E/3: answers. With a break soon after the answer, the exchange refuses a collect call.
+// 0E/3: answers. On request the line is opened for two seconds, one second into the call.
 void mid_E_subid_3(const mid_msg_rec& msg) {
   const bool with_break = msg.data(0) == 1;
   port_rec* port = analog_port(msg, {{.command = T1Command::answer, .param5 = with_break}});

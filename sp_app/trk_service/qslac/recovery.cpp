@@ -11,7 +11,7 @@ namespace {
 using namespace trunk;
 
 constinit Slot TRK_RECOVERY_SLOT{0};
-volatile bool TRK_RECOVERY_FLAG = false;  // a debugger sets it to suspend the check
+volatile bool TRK_RECOVERY_FLAG = false;  // suspends the check; no command sets it
 
 void raise_alarm(const Qslac& qslac, uint8_t fault) {
   SLAC_alarm_status_msg(SLOT2SNO[qslac.slot], qslac.slot, qslac.index, fault);

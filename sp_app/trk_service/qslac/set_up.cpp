@@ -7,7 +7,7 @@ namespace sp::trunk {
 namespace {
 
 void trace_write(CodecCommand command, uint8_t value) {
-  if (TRK_REG_VALUE) rtl_printf("\ncommand: %x :%x ", os::raw(command), value);
+  if (TRK_REG_VALUE) trace_codec_command(os::raw(command), {&value, 1});
 }
 
 // Traces a mismatch, and gives the byte that was read instead.
@@ -58,7 +58,7 @@ unsigned TRK_Set_OPER_COND(const Codec& codec) {
 }
 
 void TRK_act_SLAC(const Codec& codec) {
-  if (TRK_REG_VALUE) rtl_printf("\ncommand: %x ", os::raw(CodecCommand::activate));
+  if (TRK_REG_VALUE) trace_codec_command(os::raw(CodecCommand::activate), {});
   codec.send(CodecCommand::activate);
 }
 

@@ -26,7 +26,7 @@ void check_dial_pps(Slot slot) { SLOT_WRITE(slot, first_dialler, dialler_control
 void check_dial_pps_1(Slot slot) { SLOT_WRITE(slot, second_dialler, dialler_control()); }
 
 void start_digit(port_rec& port) {
-  constexpr uint8_t implied_pause = 7;  // the MP's own delay between two digits
+  constexpr uint8_t implied_pause = 7;  // only what the pause has beyond this adds ticks
   const uint8_t pulses = os::low_nibble(port.digit);
   const uint8_t pause = parameters(port).digit_pause;
 
@@ -70,12 +70,11 @@ void pulse_recover() {
 void init_trk_8(Slot slot) {
   constexpr unsigned circuits = 8;
   constexpr uint16_t circuit_spacing = 16;
-  constexpr uint16_t path_registers = 0x1000;
 
   check_dial_pps(slot);
   check_dial_pps_1(slot);
   for (unsigned circuit = 0; circuit < circuits; ++circuit) {
-    SLOT_WRITE(slot, path_registers + circuit * circuit_spacing, 0);
+    SLOT_WRITE(slot, path_register_offset + circuit * circuit_spacing, 0);
     SLOT_WRITE(slot, circuit * circuit_spacing, 0);
   }
 }

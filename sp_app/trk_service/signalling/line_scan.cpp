@@ -48,12 +48,10 @@ void GND_detect(Range<HwPort> ports) {
 }
 
 void scan_card(Slot slot) {
-  using enum CardType;
-  const CardType type = cardtb[slot];
   const Range<HwPort> ports = circuits_of(slot);
-  is_one_of(type, em3, em4, em4_plain, did, did_dod) ? trk_dial_count(ports) : CHECK_TRK_FLASH(ports);
-  if (type == did_dod) CHECK_DOD_FLASH(ports);
-  if (type == ground_start) GND_detect(ports);
+  receives_digits(slot) ? trk_dial_count(ports) : CHECK_TRK_FLASH(ports);
+  if (cardtb[slot] == CardType::did_dod) CHECK_DOD_FLASH(ports);
+  if (cardtb[slot] == CardType::ground_start) GND_detect(ports);
 }
 
 // Each port of such a card has a kind of its own.

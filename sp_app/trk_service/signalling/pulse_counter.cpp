@@ -61,7 +61,7 @@ void on_make(port_rec& port, const PulseLimits& limits) {
 }
 
 void count_pulses(Range<HwPort> ports, uint8_t signal) {
-  const PulseLimits& limits = COUNTRY_CODE_1 == Country::spain ? spanish_limits : usual_limits;
+  const PulseLimits& limits = in_country(Country::spain) ? spanish_limits : usual_limits;
   for (const HwPort number : ports) {
     port_rec& port = porttb[number];
     if (!port.line_flags.has(line_flag::count_pulses)) continue;

@@ -43,11 +43,10 @@ void drive_by_first_kind(Range<HwPort> ports) {
 }  // namespace
 
 void wink_txrx() {
-  using enum CardType;
   for (const Slot slot : card_slots) {
     if (CARDID[slot] == CardClass::packed_trunk) {
       for (const HwPort port : circuits_of(slot)) drive_by_first_kind({port, 1});
-    } else if (is_one_of(cardtb[slot], em3, em4, em4_plain, did, did_dod)) {
+    } else if (receives_digits(slot)) {
       WINK_drive(circuits_of(slot));
     } else {
       for_each_trunk_module(slot, drive_by_first_kind);
