@@ -60,25 +60,6 @@ CidParameter parameter(const Field& field, os::ConstBytes text) {
   return result;
 }
 
-mdmf_cid_msg compose(const CallerData& caller) {
-  constexpr uint8_t head_size = 2;
-  mdmf_cid_msg message{.length = head_size, .data = {mdmf_message_type}};
-  const auto append = [&](uint8_t byte) { message.data[message.length++] = byte; };
-
-  for (const CidParameter* part : {&caller.date_time, &caller.number, &caller.name}) {
-    if (part->type == CidParameterType::not_received) continue;
-    append(os::raw(part->type));
-    append(part->length);
-    for (const uint8_t character : part->text()) append(character);
-  }
-  message.data[1] = message.length - head_size;
-
-  uint8_t sum = 0;
-  for (const uint8_t byte : message.bytes()) sum += byte;
-  append(-sum);
-  return message;
-}
-
 void collect_for_chip(HwPort port, const StationDriver& driver, uint8_t part, os::ConstBytes text) {
   CallerData& caller = chip_cid_tx_buf[port];
   if (part == number_part) {
@@ -89,7 +70,7 @@ void collect_for_chip(HwPort port, const StationDriver& driver, uint8_t part, os
   } else if (part == last_part) {
     const bool nameless = text.empty() && driver.family.empty_name_is_absent;
     caller.name = nameless ? absent(name_field, unavailable) : parameter(name_field, text);
-    driver.take_caller_id(port, compose(caller));
+    driver.take_caller_id(port, compose_caller_id(caller));
   }
 }
 
@@ -113,6 +94,25 @@ void collect_for_generator(cid_tx_slot_rec& slot, Collection& collection, uint8_
 }
 
 }  // namespace
+
+mdmf_cid_msg compose_caller_id(const CallerData& caller) {
+  constexpr uint8_t head_size = 2;
+  mdmf_cid_msg message{.length = head_size, .data = {mdmf_message_type}};
+  const auto append = [&](uint8_t byte) { message.data[message.length++] = byte; };
+
+  for (const CidParameter* part : {&caller.date_time, &caller.number, &caller.name}) {
+    if (part->type == CidParameterType::not_received) continue;
+    append(os::raw(part->type));
+    append(part->length);
+    for (const uint8_t character : part->text()) append(character);
+  }
+  message.data[1] = message.length - head_size;
+
+  uint8_t sum = 0;
+  for (const uint8_t byte : message.bytes()) sum += byte;
+  append(-sum);
+  return message;
+}
 
 void mid_C_subid_3(const mid_msg_rec& msg) {
   const auto port = hardware_port(msg.port());

@@ -47,6 +47,8 @@ struct mdmf_cid_msg {
   os::ConstBytes bytes() const { return os::slice(os::ConstBytes(data), 0, length); }
 };
 
+mdmf_cid_msg compose_caller_id(const CallerData& caller);
+
 // A transmit slot of the DSP's generator, for the stations without such a chip. The sender allocates and
 // frees it; `= {}` is the free slot.
 struct cid_tx_slot_rec {

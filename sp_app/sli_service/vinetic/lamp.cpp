@@ -1,0 +1,106 @@
+#include "sp_app/sli_service/vinetic/lamp.h"
+
+#include "sp_app/sli_service/message_waiting.h"
+#include "sp_app/sli_service/station_record.h"
+#include "sp_app/sli_service/vinetic/line.h"
+#include "sp_app/sli_service/vinetic/mailbox.h"
+#include "sp_app/sli_service/vinetic/slot_record.h"
+#include "sp_app/sli_service/vinetic/trace.h"
+
+namespace sp::vxt {
+namespace {
+
+constexpr unsigned lamp_units_per_tick = 4;
+constexpr uint8_t steady_on_time = 0xFF;
+constexpr uint8_t steady_off_time = 1;
+
+constexpr uint8_t ring_options_kept = 0x34;
+constexpr uint8_t ring_options_for_lamp = 0x04;
+
+uint32_t vxt_prs_mwi_counter = 0;
+
+Result send_configs(const ChipLock& chip, HwPort port, const BasicConfig& basic, const RingConfig& ring) {
+  const Result result = send(chip, port, basic);
+  return failed(result) ? result : send(chip, port, ring);
+}
+
+Result save_configs(const ChipLock& chip, HwPort port) {
+  ChannelRecord& record = channel(port);
+  if (record.lamp_saved) return Result::ok;
+  Result result = fetch(chip, port, record.line.basic_config);
+  if (!failed(result)) result = fetch(chip, port, record.line.ring_config);
+  record.lamp_saved = !failed(result);
+  return result;
+}
+
+// The lamp takes its voltage from the ringing generator, which has to be set up for that.
+Result configure_for_lamp(const ChipLock& chip, HwPort port) {
+  if (const Result result = save_configs(chip, port); failed(result)) return result;
+  LineCache& line = channel(port).line;
+  BasicConfig basic = line.basic_config;
+  RingConfig ring = line.ring_config;
+  basic.set(BasicConfig::off_for_lamp, false);
+  ring.set(RingConfig::options, (ring.get(RingConfig::options) & ring_options_kept) | ring_options_for_lamp);
+  if (const Result result = send_configs(chip, port, basic, ring); failed(result)) return result;
+
+  const LampCadence cadence = vxt_mwi;
+  LampTiming& timing = line.lamp_timing;
+  timing.set(LampTiming::on_time, cadence.blinking ? cadence.on_time * lamp_units_per_tick : steady_on_time);
+  timing.set(LampTiming::off_time, cadence.blinking ? cadence.off_time * lamp_units_per_tick : steady_off_time);
+  return send(chip, port, timing);
+}
+
+Result light(const ChipLock& chip, HwPort port) {
+  LineCommand& command = channel(port).line.command;
+  if (command.feed() != Feed::standby) return Result::line_not_in_standby;
+  if (const Result result = configure_for_lamp(chip, port); failed(result)) return result;
+  command.set_feed(Feed::ringing);
+  command.set(LineCommand::lamp, true);
+  return send(chip, port, command);
+}
+
+Result put_out(const ChipLock& chip, HwPort port) {
+  LineCache& line = channel(port).line;
+  if (!line.command.has(LineCommand::lamp)) return Result::lamp_not_on;
+  if (line.command.feed() != Feed::active) line.command.set_feed(Feed::standby);
+  line.command.set(LineCommand::lamp, false);
+  const Result result = send(chip, port, line.command);
+  if (failed(result) || !channel(port).lamp_saved) return result;
+  return send_configs(chip, port, line.basic_config, line.ring_config);
+}
+
+std::optional<LineMode> next_polarity() {
+  if (!vxt_mwi.blinking) return LineMode::reversed;
+  if (++vxt_prs_mwi_counter >= uint32_t{vxt_mwi.on_time} + vxt_mwi.off_time) vxt_prs_mwi_counter = 0;
+  if (vxt_prs_mwi_counter == 0) return LineMode::reversed;
+  if (vxt_prs_mwi_counter == vxt_mwi.on_time) return LineMode::standby;
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result VXT_ALM_WML_Activation_Set(HwPort port, bool on) {
+  const ChipLock chip(port.slot());
+  return on ? light(chip, port) : put_out(chip, port);
+}
+
+void restore_lamp(HwPort port) {
+  if (porttb[port].mwi_state.has(mwi::waiting) && !shows_messages_by_polarity()) {
+    VXT_ALM_WML_Activation_Set(port, true);
+  }
+}
+
+void VXT_PRS_MWI_CONTROL() {
+  const auto mode = next_polarity();
+  if (!mode) return;
+  for (const Slot slot : all_slots) {
+    if (!is_up(slot)) continue;
+    for (const HwPort port : channels_of(slot)) {
+      const port_rec& station = porttb[port];
+      if (!station.mwi_state.has(mwi::waiting) || is_ringing(station) || is_off_hook(station)) continue;
+      report_failure(VXT_LL_ALM_Line_Mode_Set(port, *mode), line_mode_failure, port);
+    }
+  }
+}
+
+}  // namespace sp::vxt

@@ -1,0 +1,18 @@
+// Message waiting: a lamp that the chip blinks by itself, or a reversal of the line that we time.
+#pragma once
+
+#include "sp_app/core/numbers.h"
+#include "sp_app/sli_service/vinetic/commands.h"
+
+namespace sp::vxt {
+
+// Lights the lamp of a line in standby, or puts out one that is on.
+Result VXT_ALM_WML_Activation_Set(HwPort port, bool on);
+
+// Lights the lamp if a message waits, in the countries that have lamps.
+void restore_lamp(HwPort port);
+
+// Every 100 ms in the other countries.
+void VXT_PRS_MWI_CONTROL();
+
+}  // namespace sp::vxt

@@ -1,0 +1,162 @@
+#include "sp_app/sli_service/vinetic/line.h"
+
+#include "sp_app/core/port_record.h"
+#include "sp_app/core/station_timings.h"
+#include "sp_app/sli_service/vinetic/mailbox.h"
+#include "sp_app/sli_service/vinetic/signalling.h"
+#include "sp_app/sli_service/vinetic/slot_record.h"
+#include "sp_app/sli_service/vinetic/trace.h"
+
+namespace sp::vxt {
+namespace {
+
+constexpr uint8_t default_gain_level = 3;
+constexpr unsigned milliseconds_per_tick = 10;
+constexpr int trunk_type = 3;
+constexpr const char* discriminator_failure = "\r\nSLOT:0x%02X Ch:0x%02X Hook Discriminator Set Error.";
+
+// The limits of the dial pulses, which the MP cannot change.
+constexpr HookDiscriminator fixed_hook_times{0, 30 << 16, 80 << 16, 30 << 16 | 80, 0};
+
+enum class Polarity : uint8_t { normal, reversed, kept };
+
+constexpr uint16_t bit(Feed feed) { return 1 << os::raw(feed); }
+constexpr uint16_t when_fed = bit(Feed::ringing) | bit(Feed::standby) | bit(Feed::active);
+constexpr uint16_t when_fed_or_disabled = when_fed | bit(Feed::disabled);
+constexpr uint16_t when_quiet = bit(Feed::disabled) | bit(Feed::standby) | bit(Feed::active) | bit(Feed::special);
+constexpr uint16_t always = 0xFFFF;
+
+struct Transition {
+  LineMode mode;
+  uint16_t allowed;
+  Feed feed;
+  Polarity polarity;
+};
+
+constexpr Transition transitions[] = {
+    {LineMode::active, when_fed, Feed::active, Polarity::normal},
+    {LineMode{6}, when_fed, Feed::active, Polarity::normal},
+    {LineMode{13}, when_fed, Feed::active, Polarity::normal},
+    {LineMode{14}, when_fed, Feed::active, Polarity::normal},
+    {LineMode::active_same_polarity, when_fed, Feed::active, Polarity::kept},
+    {LineMode::reversed, when_fed, Feed::active, Polarity::reversed},
+    {LineMode{1}, when_fed, Feed::active, Polarity::reversed},
+    {LineMode::standby, when_fed_or_disabled, Feed::standby, Polarity::normal},
+    {LineMode{17}, when_fed_or_disabled, Feed::standby, Polarity::normal},
+    {LineMode::disabled, always, Feed::disabled, Polarity::normal},
+    {LineMode::ring_burst, when_fed, Feed::ringing, Polarity::kept},
+    {LineMode::special, when_quiet, Feed::special, Polarity::normal},
+};
+
+bool change_mode(LineCommand& command, LineMode mode) {
+  for (const Transition& transition : transitions) {
+    if (transition.mode != mode || !(transition.allowed & bit(command.feed()))) continue;
+    command.set_feed(transition.feed);
+    if (transition.polarity != Polarity::kept) {
+      command.set(LineCommand::reversed, transition.polarity == Polarity::reversed);
+    }
+    return true;
+  }
+  return false;
+}
+
+HookDiscriminator with_current_times(HookDiscriminator discriminator) {
+  discriminator.set(HookDiscriminator::longest_dial_break, HKSTM * milliseconds_per_tick);
+  discriminator.set(HookDiscriminator::flash_limit, HKFTM * milliseconds_per_tick);
+  discriminator.set(HookDiscriminator::off_hook_time, HOFTM * milliseconds_per_tick);
+  discriminator.set(HookDiscriminator::on_hook_time, HONTM * milliseconds_per_tick);
+  return discriminator;
+}
+
+Result switch_discriminator(const ChipLock& chip, HwPort port, bool on) {
+  HookDiscriminator& discriminator = channel(port).line.discriminator;
+  discriminator.set(HookDiscriminator::enabled, on);
+  return send(chip, port, discriminator);
+}
+
+Result send_feed(const ChipLock& chip, HwPort port, Feed feed) {
+  LineCommand& command = channel(port).line.command;
+  command.set_feed(feed);
+  return send(chip, port, command);
+}
+
+Result start_line(HwPort port) {
+  const ChipLock chip(port.slot());
+  LineCache& line = channel(port).line;
+  if (const Result result = send_feed(chip, port, Feed::standby); failed(result)) return result;
+  line.option.set(LineOption::enabled, false);
+  send(chip, port, line.option);
+  line.discriminator = with_current_times(fixed_hook_times);
+  return report_failure(switch_discriminator(chip, port, true), discriminator_failure, port);
+}
+
+}  // namespace
+
+// The lamp timing has come with the coefficients.
+void VXT_ALM_ChInit(Slot slot) {
+  const GainTable& levels = *VXT_GAIN_MAPPING_TABLE;
+  for (const HwPort port : channels_of(slot)) {
+    uint8_t& level = porttb[port].port_attr;
+    if (level >= levels.size()) level = default_gain_level;
+    LineCache& line = channel(port).line;
+    line = {.lamp_timing = line.lamp_timing, .gain = levels[level], .kind = LineKind::station};
+  }
+}
+
+void VXT_SDD_ChInit(Slot slot) {
+  for (const HwPort port : channels_of(slot)) channel(port).sdd = {};
+}
+
+Result VXT_ALM_LineInit(Slot slot) {
+  return for_each_fitted(slot, [](HwPort port) {
+    if (const Result result = start_line(port); failed(result)) return result;
+    VXT_SIG_DTMFR_CTRL(port, true);
+    VXT_ALM_TxRxGain_Set(port, channel(port).line.gain);
+    return Result::ok;
+  });
+}
+
+// The record keeps the new mode even if the chip does not get it.
+Result VXT_LL_ALM_Line_Mode_Set(HwPort port, LineMode mode) {
+  const ChipLock chip(port.slot());
+  if (channel(port).watch.holds_line()) return Result::ok;
+  LineCache& line = channel(port).line;
+  line.command.set(LineCommand::one_shot, false);
+  if (!change_mode(line.command, mode)) return Result::mode_not_allowed;
+
+  if (mode == LineMode::disabled) {
+    const Result result = send(chip, port, line.command);
+    return failed(result) ? result : switch_discriminator(chip, port, false);
+  }
+  if (!line.discriminator.has(HookDiscriminator::enabled)) {
+    if (const Result result = switch_discriminator(chip, port, true); failed(result)) return result;
+  }
+  return send(chip, port, line.command);
+}
+
+Result VXT_LL_ALM_Line_Type_Set(HwPort port, int type) {
+  const ChipLock chip(port.slot());
+  LineCache& line = channel(port).line;
+  line.command.set(LineCommand::one_shot, false);
+  if (type < 0 || type > trunk_type) return Result::bad_line_type;
+
+  const LineKind kind = type == trunk_type ? LineKind::trunk : LineKind::station;
+  if (kind == line.kind) return Result::ok;
+  line.kind = kind;
+  const Result result = send_feed(chip, port, Feed::disabled);
+  return kind == LineKind::trunk ? send_feed(chip, port, Feed::trunk) : result;
+}
+
+// The chip takes new times only as the discriminator starts.
+void follow_hook_times(HwPort port) {
+  HookDiscriminator& discriminator = channel(port).line.discriminator;
+  if (discriminator.words == with_current_times(discriminator).words) return;
+
+  const ChipLock chip(port.slot());
+  const bool enabled = discriminator.has(HookDiscriminator::enabled);
+  if (enabled) report_failure(switch_discriminator(chip, port, false), discriminator_failure, port);
+  discriminator = with_current_times(discriminator);
+  if (enabled) report_failure(switch_discriminator(chip, port, true), discriminator_failure, port);
+}
+
+}  // namespace sp::vxt

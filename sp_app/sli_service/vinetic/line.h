@@ -1,0 +1,37 @@
+// A channel's line: its feed, and the hook discriminator, which is on whenever the line is not disabled.
+#pragma once
+
+#include "sp_app/core/numbers.h"
+#include "sp_app/sli_service/vinetic/commands.h"
+
+namespace sp::vxt {
+
+// The console may ask for any number up to `special`; some of the others are synonyms of these.
+enum class LineMode : uint8_t {
+  active = 0,
+  standby = 2,
+  disabled = 4,
+  reversed = 7,
+  ring_burst = 10,
+  active_same_polarity = 11,
+  special = 21,
+};
+
+constexpr const char* line_mode_failure = "\r\n[VXT] SLOT:%d CH:%d Line Mode Setting Fail.";
+
+// Bring-up. The first two only prepare the slot record.
+void VXT_ALM_ChInit(Slot slot);
+void VXT_SDD_ChInit(Slot slot);
+Result VXT_ALM_LineInit(Slot slot);
+
+// Succeeds without a word to the chip while the supervision holds the line. A disabled line must go to
+// standby before it can be active or ring.
+Result VXT_LL_ALM_Line_Mode_Set(HwPort port, LineMode mode);
+
+// Types 0 to 2 are stations, and 3 is a trunk. These cards have stations only, so nothing calls it.
+Result VXT_LL_ALM_Line_Type_Set(HwPort port, int type);
+
+// For an idle line, whose hook timers the MP may have changed.
+void follow_hook_times(HwPort port);
+
+}  // namespace sp::vxt
