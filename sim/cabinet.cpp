@@ -7,6 +7,7 @@
 #include "sim/board/processor_card.h"
 #include "sim/board/qdasl/qdasl.h"
 #include "sim/board/stations/station_cards.h"
+#include "sim/board/vinetic/vinetic_card.h"
 #include "sim/board/trunks/trunk_cards.h"
 #include "sim/kernel/files.h"
 #include "sim/peers/dsp_server.h"
@@ -30,6 +31,7 @@ void build_cabinet() {
   install_slc_cards();
   install_slac_cards();
   install_slm_module();
+  vinetic::install();
   telephone::install();
   qdasl::install();
   phone::install();

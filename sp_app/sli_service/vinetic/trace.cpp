@@ -1,5 +1,7 @@
 #include "sp_app/sli_service/vinetic/trace.h"
 
+#include <optional>
+
 #include "platform/rtos.h"
 #include "sp_app/sli_service/vinetic/bring_up.h"
 #include "sp_app/sli_service/vinetic/host.h"
