@@ -139,12 +139,14 @@ void Channel::found(uint8_t finding) {
 }
 
 void Channel::hear(char key) const {
-  if (word(dtmf_control, 1) & enabled) raise(dtmf_event, valid_tone | std::string_view("0123456789*#ABCD").find(key));
+  if (word(dtmf_control, 1) & enabled)
+    raise(dtmf_event, valid_tone | std::string_view("0123456789*#ABCD").find(key));
 }
 
 void Channel::set_sequencer() {
   caller_id_timer_.stop();
-  if (word(sequencer_control, 1) & enabled) caller_id_timer_.start(caller_id_time, [this] { end_caller_id(); });
+  if (word(sequencer_control, 1) & enabled)
+    caller_id_timer_.start(caller_id_time, [this] { end_caller_id(); });
 }
 
 // Only an active line carries the signal.

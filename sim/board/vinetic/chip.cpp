@@ -70,7 +70,9 @@ uint32_t adler32(std::span<const uint8_t> bytes) {
 
 Chip::Chip(const Card& card, unsigned channel_count) : card_(card) {
   for (unsigned number = 0; number < channel_count; ++number) {
-    channels_.emplace_back(card, number, [this](uint32_t header, uint32_t word) { raise(header, {&word, 1}); });
+    channels_.emplace_back(card, number, [this](uint32_t header, uint32_t word) {
+      raise(header, {&word, 1});
+    });
   }
 }
 
@@ -131,7 +133,8 @@ uint16_t Chip::read_register(uint8_t address) {
     case status2: return int2_;
     case command_fill: return replies_.size() / 2 << 8 | (fault == Fault::full ? 0 : inbox_size / 2);
     case event_fill:
-      return (fault == Fault::overstated ? events_offered + 2 : std::min(events_.size(), events_offered)) / 2 << 8;
+      return (fault == Fault::overstated ? events_offered + 2 : std::min(events_.size(), events_offered)) / 2
+             << 8;
     default: return 0;
   }
 }
@@ -204,7 +207,8 @@ void Chip::execute(uint32_t header, const Bytes& payload) {
     const Bytes values = answer(command, channels_[number]);
     reply.insert(reply.end(), values.begin(), values.end());
     reply.resize(header_size + length + (fault == Fault::oversized ? 4 : 0));
-    if (replies_.size() + reply.size() <= reply_box_size) replies_.insert(replies_.end(), reply.begin(), reply.end());
+    if (replies_.size() + reply.size() <= reply_box_size)
+      replies_.insert(replies_.end(), reply.begin(), reply.end());
   }
 }
 
@@ -212,7 +216,8 @@ Bytes Chip::answer(uint32_t command, const Channel& channel) const {
   if (command == version) return {0x12, 0x34, 0x56, 0x78};
   if (command != slic_status) return channel.read(command);
   uint8_t fitted = 0;
-  for (size_t number = 0; number < channels_.size(); ++number) fitted |= channels_[number].fitted << number / 2;
+  for (size_t number = 0; number < channels_.size(); ++number)
+    fitted |= channels_[number].fitted << number / 2;
   return {0, 0, 0, fitted};
 }
 

@@ -75,11 +75,13 @@ class VineticCard : public Device {
 
 Chip& chip_in(unsigned slot) {
   const Card* card = board::card(slot);
-  if (card == nullptr || card->find<VineticCard>().empty()) throw script::BadScript("no VINETIC-xT in this slot");
+  if (card == nullptr || card->find<VineticCard>().empty())
+    throw script::BadScript("no VINETIC-xT in this slot");
   return card->find<VineticCard>().front()->chip;
 }
 
-void define_for_chip(const std::string& form, const std::string& purpose, void (*handler)(Chip&, const Arguments&)) {
+void define_for_chip(const std::string& form, const std::string& purpose,
+                     void (*handler)(Chip&, const Arguments&)) {
   script::define("vxt slot <slot:1..2> " + form, purpose,
                  [=](const Arguments& a) { handler(chip_in(a.number("slot")), a); });
 }
@@ -95,8 +97,9 @@ void define_for_line(const std::string& form, const std::string& purpose,
 }
 
 const std::map<std::string, Fault> faults{
-    {"none", Fault::none},           {"stuck", Fault::stuck},           {"mute", Fault::mute},
-    {"unready", Fault::unready},     {"full", Fault::full},             {"noreply", Fault::noreply},
+    {"none", Fault::none},           {"stuck", Fault::stuck},
+    {"mute", Fault::mute},           {"unready", Fault::unready},
+    {"full", Fault::full},           {"noreply", Fault::noreply},
     {"oversized", Fault::oversized}, {"overstated", Fault::overstated},
 };
 
@@ -108,7 +111,8 @@ void define_chip_commands() {
   define_for_chip("slics <fitted:hex>", "fits only these SLICs; bit n serves channels 2n and 2n + 1",
                   [](Chip& chip, const Arguments& a) {
                     unsigned number = 0;
-                    for (Channel& channel : chip.channels()) channel.fitted = a.number("fitted") >> number++ / 2 & 1;
+                    for (Channel& channel : chip.channels())
+                      channel.fitted = a.number("fitted") >> number++ / 2 & 1;
                   });
   define_for_chip("config <value:hex>", "corrupts the host configuration register",
                   [](Chip& chip, const Arguments& a) { chip.set_config(a.number("value")); });

@@ -150,7 +150,8 @@ Step configure_channels(Slot slot) {
   if (failed(VXT_PCM_Cfg(slot))) rtl_printf("\r\nSLOT 0x%02X PCM Configuration Error.", slot.value);
   if (failed(VXT_ALM_LineInit(slot))) rtl_printf("\r\nSLOT 0x%02X Line Init error", slot.value);
   if (failed(VXT_SIG_Init(slot))) rtl_printf("\r\nSLOT 0x%02X SIG Init error", slot.value);
-  if (failed(VXT_Error_Event_Enable(slot))) rtl_printf("\r\nSLOT 0x%02X Error Event Enable Set Error.", slot.value);
+  if (failed(VXT_Error_Event_Enable(slot)))
+    rtl_printf("\r\nSLOT 0x%02X Error Event Enable Set Error.", slot.value);
   vxt_chipinfo[slot].status.set(chip_status::configured);
   return announce(slot, "\r\n[SP] VXT SLOT 0x%02X Channel Configuration Complete.", Step::open_ports);
 }

@@ -111,7 +111,8 @@ Result VXT_BBD_BlockHandler(HwPort port, const bbd_block_ref& block) {
     case BbdTag::unused_1002:
     case BbdTag::unused_1004: break;
     default:
-      rtl_printf("\r\nVXT SLOT %d WARNING: unsupported block tag 0x%04X", port.slot().value, os::raw(block.tag));
+      rtl_printf("\r\nVXT SLOT %d WARNING: unsupported block tag 0x%04X", port.slot().value,
+                 os::raw(block.tag));
   }
   return Result::ok;
 }

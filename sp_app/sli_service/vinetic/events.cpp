@@ -32,7 +32,9 @@ constexpr uint8_t event_command = 9;
 enum ChipModule : uint8_t { line_module = 1, signalling_module = 2, system_module = 7 };
 constexpr CommandCode ready_event{event_command, system_module, 8};
 
-linechip_cmd_hdr header_of(os::ConstBytes message) { return linechip_cmd_hdr::unpack(os::get_be32(message, 0)); }
+linechip_cmd_hdr header_of(os::ConstBytes message) {
+  return linechip_cmd_hdr::unpack(os::get_be32(message, 0));
+}
 size_t size_of(os::ConstBytes message) { return linechip_cmd_hdr::size + header_of(message).length; }
 
 // Events have been lost after an overflow, but those that still wait are good.
@@ -68,7 +70,8 @@ Result empty_buffer(Slot slot, Result reason) {
 Result read_outbox(Slot slot) {
   const ChipLock chip(slot);
   uint16_t status = 0;
-  if (const Result result = VXT_CRL_RegRead(chip, Register::event_status, status); failed(result)) return result;
+  if (const Result result = VXT_CRL_RegRead(chip, Register::event_status, status); failed(result))
+    return result;
   const size_t waiting = os::high_byte(status) * register_size;
   if (waiting == 0) return Result::no_event;
 
@@ -87,8 +90,8 @@ Result read_outbox(Slot slot) {
 
   buffer.fill += waiting;
   if (buffer.fill >= linechip_cmd_hdr::size && size_of(buffer.bytes) > EventBuffer::most) {
-    rtl_printf("\r\nSLOT %02d Event Message Incorrect. Event Buffer Cleared. pMsg->cmd.LENGTH:0x%02X", slot.value,
-               header_of(buffer.bytes).length);
+    rtl_printf("\r\nSLOT %02d Event Message Incorrect. Event Buffer Cleared. pMsg->cmd.LENGTH:0x%02X",
+               slot.value, header_of(buffer.bytes).length);
     buffer.fill = 0;
   }
   return Result::ok;
@@ -118,7 +121,8 @@ Result VXT_EventServe(Slot slot, os::ConstBytes message) {
 
   const Event event{port_at(slot, header.chan), header.code.ecmd, message.subspan(linechip_cmd_hdr::size)};
   if (header.code.cmd != event_command) {
-    rtl_printf("\r\nVXT SLOT %d: Incorrect message passed for serving [msg: 0x%08X]", slot.value, header_word);
+    rtl_printf("\r\nVXT SLOT %d: Incorrect message passed for serving [msg: 0x%08X]", slot.value,
+               header_word);
     for (unsigned n = 1; n <= header.length / word_size; ++n) rtl_printf(" %08X", event.word(n));
     return Result::link_failed;
   }

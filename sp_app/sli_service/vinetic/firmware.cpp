@@ -20,7 +20,9 @@ Result VXT_DwldBinary(Slot slot) {
 
 }  // namespace
 
-Result VXT_DwldFirmware(Slot slot) { return failed(VXT_DwldBinary(slot)) ? Result::download_failed : Result::ok; }
+Result VXT_DwldFirmware(Slot slot) {
+  return failed(VXT_DwldBinary(slot)) ? Result::download_failed : Result::ok;
+}
 
 Result VXT_FW_Version_Read(Slot slot) {
   FirmwareVersion reply;
@@ -28,8 +30,8 @@ Result VXT_FW_Version_Read(Slot slot) {
 
   auto& version = vxt_chipinfo[slot].firmware_version;
   for (size_t n = 0; n < version.size(); ++n) version[n] = reply.get(FirmwareVersion::parts[n]);
-  rtl_printf("\r\nVXT SLOT %d FW VER. %02X.%02X.%02X.%02X.%02X", slot.value, version[0], version[1], version[2],
-             version[3], version[4]);
+  rtl_printf("\r\nVXT SLOT %d FW VER. %02X.%02X.%02X.%02X.%02X", slot.value, version[0], version[1],
+             version[2], version[3], version[4]);
   return Result::ok;
 }
 

@@ -46,7 +46,8 @@ Result configure_for_lamp(const ChipLock& chip, HwPort port) {
   const LampCadence cadence = vxt_mwi;
   LampTiming& timing = line.lamp_timing;
   timing.set(LampTiming::on_time, cadence.blinking ? cadence.on_time * lamp_units_per_tick : steady_on_time);
-  timing.set(LampTiming::off_time, cadence.blinking ? cadence.off_time * lamp_units_per_tick : steady_off_time);
+  timing.set(LampTiming::off_time,
+             cadence.blinking ? cadence.off_time * lamp_units_per_tick : steady_off_time);
   return send(chip, port, timing);
 }
 

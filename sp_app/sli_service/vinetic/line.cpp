@@ -23,7 +23,8 @@ enum class Polarity : uint8_t { normal, reversed, kept };
 constexpr uint16_t bit(Feed feed) { return 1 << os::raw(feed); }
 constexpr uint16_t when_fed = bit(Feed::ringing) | bit(Feed::standby) | bit(Feed::active);
 constexpr uint16_t when_fed_or_disabled = when_fed | bit(Feed::disabled);
-constexpr uint16_t when_quiet = bit(Feed::disabled) | bit(Feed::standby) | bit(Feed::active) | bit(Feed::special);
+constexpr uint16_t when_quiet =
+    bit(Feed::disabled) | bit(Feed::standby) | bit(Feed::active) | bit(Feed::special);
 constexpr uint16_t always = 0xFFFF;
 
 struct Transition {

@@ -18,7 +18,8 @@ bool link_has_failed(const ChipLock& chip) { return failed(vxt_chipinfo[chip.slo
 Result VXT_CRL_CIBReady(const ChipLock& chip, size_t length) {
   for (unsigned poll = 0; poll < mailbox_polls; ++poll) {
     uint16_t status = 0;
-    if (const Result result = VXT_CRL_RegRead(chip, Register::command_status, status); failed(result)) return result;
+    if (const Result result = VXT_CRL_RegRead(chip, Register::command_status, status); failed(result))
+      return result;
     if (length <= os::low_byte(status) * register_size) return Result::ok;
     if (!rtl_usleep(inbox_poll_usec)) break;
   }
@@ -28,7 +29,8 @@ Result VXT_CRL_CIBReady(const ChipLock& chip, size_t length) {
 Result VXT_CRL_COBWait(const ChipLock& chip, uint8_t expected, uint8_t& fill) {
   for (unsigned poll = 0; poll < mailbox_polls; ++poll) {
     uint16_t status = 0;
-    if (const Result result = VXT_CRL_RegRead(chip, Register::command_status, status); failed(result)) return result;
+    if (const Result result = VXT_CRL_RegRead(chip, Register::command_status, status); failed(result))
+      return result;
     fill = os::high_byte(status) * register_size;
     if (fill >= expected) return Result::ok;
     delay_usec(outbox_poll_usec);
@@ -57,7 +59,8 @@ Result VXT_CRL_CmdReadRsp(const ChipLock& chip, std::span<uint32_t> payload) {
     return Result::read_failed;
   }
   if (fill > expected) {
-    rtl_printf("\r\nVXT SLOT %d: more data in command outbox(%d) than expected(%d)", chip.slot.value, fill, expected);
+    rtl_printf("\r\nVXT SLOT %d: more data in command outbox(%d) than expected(%d)", chip.slot.value, fill,
+               expected);
     return Result::reply_too_long;
   }
 

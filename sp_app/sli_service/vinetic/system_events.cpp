@@ -63,9 +63,12 @@ void serve_sequencer(HwPort port, Sequencer state) {
       if (channels_of(port.slot()).contains(port)) serve_off_hook(port);
       return;
     case on: return print_channel("\r\nSLOT:0x%02X Ch:0x%02X EVT_SYS_CIDSM_EVT_CID_ON", port);
-    case sequence_end: return print_channel("\r\nSLOT:0x%02X Ch:0x%02X EVT_SYS_CIDSM_EVT_CID_TX_SEQ_END", port);
-    case information_end: return print_channel("\r\nSLOT:0x%02X Ch:0x%02X EVT_SYS_CIDSM_EVT_CID_TX_INFO_END", port);
-    case no_acknowledge: return print_channel("\r\nSLOT:0x%02X Ch:0x%02X EVT_SYS_CIDSM_EVT_CID_NOACK_ERR", port);
+    case sequence_end:
+      return print_channel("\r\nSLOT:0x%02X Ch:0x%02X EVT_SYS_CIDSM_EVT_CID_TX_SEQ_END", port);
+    case information_end:
+      return print_channel("\r\nSLOT:0x%02X Ch:0x%02X EVT_SYS_CIDSM_EVT_CID_TX_INFO_END", port);
+    case no_acknowledge:
+      return print_channel("\r\nSLOT:0x%02X Ch:0x%02X EVT_SYS_CIDSM_EVT_CID_NOACK_ERR", port);
     case no_second_acknowledge:
       return print_channel("\r\nSLOT:0x%02X Ch:0x%02X EVT_SYS_CIDSM_EVT_CID_NOACK2_ERR", port);
   }
@@ -92,11 +95,12 @@ Result VXT_EvtSysServe(const Event& event) {
       break;
     case SystemEvent::chip_error: return serve_errors(event.port, event.word(1));
     case SystemEvent::command_error:
-      rtl_printf("\r\nSLOT0x%02X CMD Error! CMDERR:0x%08X, CMDHDR:0x%08X", slot.value, event.word(1), event.word(2));
+      rtl_printf("\r\nSLOT0x%02X CMD Error! CMDERR:0x%08X, CMDHDR:0x%08X", slot.value, event.word(1),
+                 event.word(2));
       break;
     case SystemEvent::sequencer_command_error:
-      rtl_printf("\r\nSLOT:0x%02X CIDSM_CMD_ERR event. CMDERR:0x%08X CMDHDR:0x%08X", slot.value, event.word(1),
-                 event.word(2));
+      rtl_printf("\r\nSLOT:0x%02X CIDSM_CMD_ERR event. CMDERR:0x%08X CMDHDR:0x%08X", slot.value,
+                 event.word(1), event.word(2));
       break;
   }
   return Result::ok;

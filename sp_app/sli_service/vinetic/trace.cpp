@@ -54,7 +54,9 @@ bool is_selected(CommandCode code) {
 
 }  // namespace
 
-void print_channel(const char* format, HwPort port) { rtl_printf(format, port.slot().value, port.position()); }
+void print_channel(const char* format, HwPort port) {
+  rtl_printf(format, port.slot().value, port.position());
+}
 
 Result report_failure(Result result, const char* format, HwPort port) {
   if (failed(result)) print_channel(format, port);

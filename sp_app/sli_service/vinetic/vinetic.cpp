@@ -28,7 +28,8 @@ void change_mode(HwPort port, LineMode mode) {
 }
 
 void ring_mode(HwPort port, LineMode mode) {
-  if (failed(VXT_LL_ALM_Line_Mode_Set(port, mode))) rtl_printf("\r\n[VXT RING SRV] Error. VXT_LL_ALM_Line_Mode_Set");
+  if (failed(VXT_LL_ALM_Line_Mode_Set(port, mode)))
+    rtl_printf("\r\n[VXT RING SRV] Error. VXT_LL_ALM_Line_Mode_Set");
 }
 
 class VineticDriver final : public StationDriver {
@@ -77,7 +78,9 @@ class VineticDriver final : public StationDriver {
 
   uint8_t ring_delay(HwPort port, uint8_t turn) const override { return turn ^ (port.position() % 8); }
 
-  bool holds_line(HwPort port) const override { return porttb[port].cid_started && channel(port).cid_sending; }
+  bool holds_line(HwPort port) const override {
+    return porttb[port].cid_started && channel(port).cid_sending;
+  }
 
   void ring(HwPort port, bool burst) const override {
     ring_mode(port, LineMode::standby);
