@@ -32,6 +32,7 @@ inline std::array<Layer3State, 3> L3STATE{};
 bool acts_for(uint8_t line_processor);
 
 inline Country COUNTRY_CODE_1 = Country::korea;
+inline bool in_spain() { return COUNTRY_CODE_1 == Country::spain; }
 
 inline bool in_country(Country country) { return COUNTRY_CODE_1 == country; }
 

@@ -18,7 +18,6 @@ namespace sp {
 namespace {
 
 constexpr uint8_t fan_test = 1;
-constexpr uint8_t caller_id_test = 7;
 
 // The diagnostic types of a receiver, by their numbers in 41/3.
 constexpr std::array receiver_tests{"MFR_TEST", "TONE_TEST", "SLI_CODEC_TEST", "TRK_CODEC_TEST"};

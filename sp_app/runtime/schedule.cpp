@@ -33,9 +33,6 @@ uint8_t cnt_100msec = 0;  // 50 ms ticks
 uint8_t cnt_1sec = 0;
 uint8_t timer_dli_int = 1;  // seconds since start-up; 0 once the late registration is past
 
-// Spain samples trunk pulses twice as often, and sends its digits half as fast.
-bool in_spain() { return COUNTRY_CODE_1 == Country::spain; }
-
 template <class Ports>
 void count(const PortTimer& timer, const Ports& ports) {
   for (const HwPort port : ports) timer.tick(porttb[port]);
@@ -103,6 +100,7 @@ void periodic_1sec() {
   VXT_1000MS_TIMER();
 }
 
+// Spain samples trunk pulses twice as often.
 void tick_10ms() {
   trk_ring_state_read();
   CHECK_DIAL_SLC();
@@ -128,7 +126,7 @@ void even_tick_jobs() {
   ring_srv();
   if (cnt_100msec % 4 == 2) {
     linkT2Hund = true;
-    if (in_spain()) dtmf_send();
+    if (in_spain()) dtmf_send();  // half as fast as elsewhere
   } else if (cnt_100msec == ticks_in_a_second) {
     periodic_1sec();
     linkT1sec = true;

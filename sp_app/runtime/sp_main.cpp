@@ -47,7 +47,6 @@ void etcval_init() {
   init_interrupt_gate(SP_DLI_RX_ISR, SP_DASL_TX_ISR);
   init_duslic_driver();
   init_vinetic_driver();
-  init_tone_queues();
 }
 
 void ini_default() { PHY_MEMORY_WRITE(board_register::ring_mode, 1); }

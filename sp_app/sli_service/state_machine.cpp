@@ -101,8 +101,8 @@ void opening_loop(const Station& station) {
 
 void loop_open(const Station& station) {
   port_rec& record = station.record;
-  const bool over = COUNTRY_CODE_1 == Country::spain ? record.tmr_20ms >= spanish_open_loop_ticks
-                                                     : record.tmr_100ms >= record.duration;
+  const bool over =
+      in_spain() ? record.tmr_20ms >= spanish_open_loop_ticks : record.tmr_100ms >= record.duration;
   if (!over) return;
   porttb_allclr(record);
   PDend_msg(station.port);

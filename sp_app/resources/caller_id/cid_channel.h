@@ -7,7 +7,7 @@ namespace sp {
 
 struct CidChannel : Number<CidChannel, uint8_t> {
   using Number::Number;
-  static constexpr unsigned count = 6;
+  static constexpr unsigned count = caller_id_dsp_channel_count;
 };
 
 template <class Entry>

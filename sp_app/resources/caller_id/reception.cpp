@@ -49,11 +49,11 @@ void print_message(CidChannel channel) {
 
 void CID_DATA_PROC(CidChannel channel, SystemPort port) {
   if (SCP_TRACE == 1) rtl_printf("\nCID DATA PROC::  CID_CH: %02x", channel.value);
-  const cid_parse_rec caller = parse_caller_id(CIDCB[channel]);
-  if (caller.status == cid_parse_rec::Status::nothing_to_report) return;
-  CID_number_msg(port, caller);
-  CID_name_msg(port, caller);
-  CID_date_time_msg(port, caller);
+  const cid_parse_rec CIDMSGTB = parse_caller_id(CIDCB[channel]);
+  if (CIDMSGTB.status == cid_parse_rec::Status::nothing_to_report) return;
+  CID_number_msg(port, CIDMSGTB);
+  CID_name_msg(port, CIDMSGTB);
+  CID_date_time_msg(port, CIDMSGTB);
   CIDCB[channel] = {};
 }
 

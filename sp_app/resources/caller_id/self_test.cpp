@@ -15,9 +15,6 @@ constexpr unsigned loops = CidChannel::count / 2;
 constexpr Range senders{CidChannel{0}, loops};
 constexpr Range receivers{CidChannel{loops}, loops};
 
-constexpr ReportId test_report{0x40};
-constexpr uint8_t test_number = 7;
-
 // The date ends in a counter, so that no test can pass on the message of an earlier one.
 constexpr size_t counter_at = 7;
 constinit std::array<uint8_t, 40> cidData{
@@ -65,7 +62,7 @@ void cidDataAnalysis() {
     rtl_printf("\n[MSP_CID_AFT] CID CH #%d RECV FAIL #####", channel.value);
     failed = true;
   }
-  AFT_msg(SystemPort(FIRST_PORT), Task::function_test, test_report, test_number, failed,
+  AFT_msg(SystemPort(FIRST_PORT), Task::function_test, ReportId::self_test, caller_id_test, failed,
           std::array<uint8_t, 6>{});
 }
 

@@ -7,6 +7,8 @@
 
 namespace sp {
 
+constexpr uint8_t caller_id_test = 7;  // the sub-id of the command and of its result
+
 inline bool selfCIDTestStart = false;  // the test runs
 inline uint8_t testslot = 0;           // as the MP named it; the test is the same for any
 

@@ -57,8 +57,9 @@ class SendBuffer {
 };
 
 void cidSendStart(CidChannel channel) {
+  const SendBuffer cidSendData(slot_of(channel).caller);
   if (CID_PRINT_FLAG) rtl_printf("\n[SP_CID] 6. CID DATA SEND");
-  msp_CID_SEND(CMSNO2TS(channel), SendBuffer(slot_of(channel).caller).bytes());
+  msp_CID_SEND(CMSNO2TS(channel), cidSendData.bytes());
 }
 
 void free_slot(CidChannel channel) {
@@ -87,7 +88,7 @@ void pump_slot(CidChannel channel) {
 bool slots_are_on_caller_id_board() {
   constexpr unsigned board = 0;
   return is_one_of(OPT_BD_ID[board], OptionBoard::caller_id2, OptionBoard::crm) &&
-         is_one_of(FUNC_ID[board], 9, 10);
+         is_one_of(FUNC_ID[board], BoardFunction::caller_id, BoardFunction::caller_id2);
 }
 
 }  // namespace

@@ -20,6 +20,16 @@ constexpr uint8_t continuous = 99;
 constexpr uint8_t german_pause = 2;
 constexpr uint8_t guard_time = 6;  // from the end of the last tone, until the channel is given back
 
+// The data bytes of 03/0.
+constexpr size_t digit_at = 0;
+constexpr size_t on_time_at = 1;
+constexpr size_t monitor_at = 2;
+constexpr size_t sequence_at = 4;
+constexpr size_t pause_at = 5;
+constexpr size_t count_at = 6;
+constexpr size_t list_at = 7;
+constexpr size_t shortest_request = 4;
+
 enum class SenderState : uint8_t { idle, tone_on, pause, end_guard, finished };
 
 // The flags are bytes of their own, so that neither thread overwrites what the other has just changed.
@@ -56,10 +66,10 @@ void stop(mfs_sender_rec& sender) {
 // Each digit replaces the timing and the monitor of those that wait.
 void SAVE_DIGIT(mfs_sender_rec& sender, uint8_t digit, const mid_msg_rec& msg) {
   if (sender.digits.full()) return;
-  sender.on_time = msg.data(1);
-  sender.monitor = channel_of(SystemPort(msg.data_le16(2)));
-  sender.sequence = msg.data(4);
-  sender.pause = msg.data(5);
+  sender.on_time = msg.data(on_time_at);
+  sender.monitor = channel_of(SystemPort(msg.data_le16(monitor_at)));
+  sender.sequence = msg.data(sequence_at);
+  sender.pause = msg.data(pause_at);
   sender.port = LocalPort(msg.port().value);
   sender.guard = 0;
   sender.digits.push(digit % digit_code_count);
@@ -173,13 +183,13 @@ void mfrs_srv() {
 void mid_3_subid_0(const mid_msg_rec& msg) {
   constexpr uint8_t list_follows = 0xFF;
   const auto channel = channel_of(msg.port());
-  if (msg.data_length() < 4 || !channel) return;
+  if (msg.data_length() < shortest_request || !channel) return;
   mfs_sender_rec& sender = mfstb[*channel];
-  if (msg.data(0) != list_follows) return SAVE_DIGIT(sender, msg.data(0), msg);
+  if (msg.data(digit_at) != list_follows) return SAVE_DIGIT(sender, msg.data(digit_at), msg);
 
-  const uint8_t count = msg.data(6);
+  const uint8_t count = msg.data(count_at);
   if (count > sender.digits.capacity) return;
-  for (const uint8_t digit : msg.data_from(7, count)) SAVE_DIGIT(sender, digit, msg);
+  for (const uint8_t digit : msg.data_from(list_at, count)) SAVE_DIGIT(sender, digit, msg);
 }
 
 // 03/2: the sender stops. A digit that sounds goes on until the MP connects the port elsewhere.
@@ -190,13 +200,14 @@ void mid_3_subid_2(const mid_msg_rec& msg) {
 // 05/5: one short digit into a receiver, with no report. The channel stays idle afterwards.
 void mid_5_subid_5(const mid_msg_rec& msg) {
   constexpr uint16_t receiver_bits = 0x2F;
+  constexpr uint8_t short_digit = 2;
   const Receiver n(msg.port().value & receiver_bits);
   if (!all_receivers.contains(n)) return;
   mfs_sender_rec& sender = mfstb[MFR_PNO2CH[n]];
   sender.switch_off();
   sender.digits.clear();
   sender.digits.push(msg.data(0) % digit_code_count);
-  sender.on_time = 2;
+  sender.on_time = short_digit;
   sender.pause = 0;
   sender.guard = 0;
   sender.silent_end = true;

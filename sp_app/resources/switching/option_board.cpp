@@ -9,8 +9,6 @@
 namespace sp {
 namespace {
 
-constexpr uint8_t misc_function = 6;
-
 // The first two are the relay registers of the two bell ports.
 constexpr std::array<PhysicalAddress, option_board_count> OPT_BD_ADDR{0x11C52800, 0x11C52801, 0x11850000};
 constexpr std::array<uint8_t, 2> CBELL_BIT{0x40, 0x40};
@@ -70,7 +68,7 @@ void step_bell_cadence(unsigned relay, port_rec& bell) {
 
 void ini_default_func_id() {
   OPT_BD_ID[0] = OptionBoard::misc;
-  FUNC_ID[0] = misc_function;
+  FUNC_ID[0] = BoardFunction::misc;
 }
 
 void ini_func_table() {

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "sp_app/core/port_record.h"
+#include "sp_app/resources/dsp/dsp_channel.h"
 
 namespace sp {
 
 constexpr unsigned option_board_count = 3;
-constexpr unsigned caller_id_channel_count = 6;
 
 enum class OptionBoard : uint8_t {
   none = 0,
@@ -20,11 +20,13 @@ enum class OptionBoard : uint8_t {
   misc = '(',
 };
 
+enum class BoardFunction : uint8_t { none = 0, misc = 6, caller_id = 9, caller_id2 = 10 };
+
 inline std::array<OptionBoard, option_board_count> OPT_BD_ID{};
-inline std::array<uint8_t, option_board_count> FUNC_ID{};
+inline std::array<BoardFunction, option_board_count> FUNC_ID{};
 inline std::array<uint8_t, option_board_count> OPT_BD_MODE{};  // a nibble for each half
 
-inline std::array<bool, caller_id_channel_count> USE_CID_CH{};
+inline std::array<bool, caller_id_dsp_channel_count> USE_CID_CH{};
 
 // The kinds of the ports that drive a relay, on the misc board and on trunk cards.
 constexpr CardType steady_relay_port{0x60};

@@ -6,8 +6,7 @@
 
 namespace sp {
 
-// Start-up: the tables. The tone queues are needed even when the rest of the start-up is skipped.
-void init_tone_queues();
+// Start-up: the tables
 void ini_tswmap();
 void ini_cnftb();
 void ini_mfstb();

@@ -67,9 +67,9 @@ const Table<LocalPort, Channel>& cas_map(LocalPort port) {
 }
 
 std::optional<Channel> cas_channel_of(SystemPort port) {
-  const LocalPort local(port.value);
-  if (local.value >= LocalPort::count) return std::nullopt;
-  return addressed(cas_map(local)[local]);
+  const auto local = unshifted_port(port);
+  if (!local) return std::nullopt;
+  return addressed(cas_map(*local)[*local]);
 }
 
 // The listener's card chooses the map for both ports. False when the command is not acceptable.

@@ -89,18 +89,23 @@ void disconnect_resource(Channel channel) {
   write_idle(channel);
 }
 
+std::optional<LocalPort> unshifted_port(SystemPort port) {
+  if (port.value >= LocalPort::count) return std::nullopt;
+  return LocalPort(port.value);
+}
+
 std::optional<Channel> channel_map_entry(SystemPort port) {
-  const LocalPort local(port.value);
-  if (local.value >= LocalPort::count) return std::nullopt;
-  const Slot slot = SNO2CARD[local];
-  if (!is_one_of(cardtb[slot], CardType::rovad, CardType::rovad2)) return SNO2CH[local];
+  const auto local = unshifted_port(port);
+  if (!local) return std::nullopt;
+  const Slot slot = SNO2CARD[*local];
+  if (!is_one_of(cardtb[slot], CardType::rovad, CardType::rovad2)) return SNO2CH[*local];
   switch (t1_pri_id_flag_low[slot]) {
     case SpanMode::t1_pri:
-    case SpanMode::t1_cas: return SNO2CH_T1[local];
+    case SpanMode::t1_cas: return SNO2CH_T1[*local];
     case SpanMode::e1_pri:
-    case SpanMode::e1_cas: return SNO2CH_E1[local];
+    case SpanMode::e1_cas: return SNO2CH_E1[*local];
   }
-  return SNO2CH[local];
+  return SNO2CH[*local];
 }
 
 std::optional<Channel> channel_of(SystemPort port) {

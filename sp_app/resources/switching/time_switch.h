@@ -54,6 +54,9 @@ void disconnect(Channel channel);
 void connect_resource(Channel listener, Channel talker);
 void disconnect_resource(Channel channel);
 
+// Most switching commands index the maps with the MP's port as it stands, without FIRST_PORT taken off.
+std::optional<LocalPort> unshifted_port(SystemPort port);
+
 // Nothing for a port beyond the maps, and no_channel for one that has no channel.
 std::optional<Channel> channel_map_entry(SystemPort port);
 

@@ -83,7 +83,10 @@ constinit auto mfstm = default_mfstm;
 
 // The first six outputs are cadenced in the generator, so all their listeners hear the same rhythm.
 std::array<CadencePosition, 6> tone_rep{};
-std::array<bool, default_tonetm.size()> tone_cad{};  // the output is steady instead
+
+// True for an output that is steady instead.
+constexpr std::array<bool, default_tonetm.size()> default_tone_cad{};
+constinit auto tone_cad = default_tone_cad;
 
 constexpr size_t shortest_setting = 6;
 

@@ -23,10 +23,13 @@ struct toneq_entry {
   uint8_t warble;
 };
 
-// The main loop links and unlinks while the 50 ms thread walks.
+using toneq_head_entry = toneq_entry*;
+
+// The main loop links and unlinks while the 50 ms thread walks. All zero is empty, so the queues work also
+// when a failed start-up has skipped ini_TONEQ.
 RtMutex queue_mutex;
 constinit Table<Channel, toneq_entry> TONEQ;
-std::array<toneq_entry*, 8> TONEQ_HEAD{};
+std::array<toneq_head_entry, 8> TONEQ_HEAD{};
 
 void UNCHAIN_Q(toneq_entry& entry) {
   if (entry.link == nullptr) return;
@@ -35,7 +38,7 @@ void UNCHAIN_Q(toneq_entry& entry) {
   entry.link = nullptr;
 }
 
-void CHAIN_Q(toneq_entry& entry, toneq_entry*& head) {
+void CHAIN_Q(toneq_entry& entry, toneq_head_entry& head) {
   UNCHAIN_Q(entry);
   entry.next = head;
   entry.link = &head;
@@ -91,8 +94,6 @@ void step_special_tone(toneq_entry& entry, uint8_t /*source*/, bool new_phase) {
 }
 
 }  // namespace
-
-void init_tone_queues() { rtl_mutex_init(queue_mutex); }
 
 void ini_TONEQ() {
   for (toneq_entry& entry : TONEQ) UNCHAIN_Q(entry);

@@ -36,8 +36,6 @@ struct tone_rx_pattern {
 
 std::array<tone_rx_pattern, 3> TONE_RXTM{};
 
-bool in_spain() { return COUNTRY_CODE_1 == Country::spain; }
-
 void count_up(tone_rx_rec& receiver) {
   if (receiver.count < UINT8_MAX) ++receiver.count;
 }
