@@ -3,6 +3,7 @@
 
 #include "sim/board/board.h"
 #include "sim/board/codec.h"
+#include "sim/board/duslic/chip.h"
 #include "sim/board/engine/time_switch.h"
 #include "sim/board/processor_card.h"
 #include "sim/board/qdasl/qdasl.h"
@@ -32,6 +33,7 @@ void build_cabinet() {
   install_slac_cards();
   install_slm_module();
   vinetic::install();
+  duslic::Chip::install();
   telephone::install();
   qdasl::install();
   phone::install();

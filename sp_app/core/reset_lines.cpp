@@ -114,6 +114,13 @@ void slot_reset_wa(Slot slot, uint16_t msec) {
   drive_slot(slot, false);
 }
 
+void uni_reset_sleeping(Module module) {
+  drive_module(module, true);
+  rtl_sleep(milliseconds(100));
+  drive_module(module, false);
+  rtl_sleep(milliseconds(300));
+}
+
 void slot_reset_int() {
   for (const Slot slot : all_slots) {
     if (expires(SLOT_RST_COUNT[slot])) release_slot(slot);

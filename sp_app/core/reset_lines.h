@@ -31,6 +31,9 @@ void uni_reset_hw(Module module, uint8_t ticks);
 void slot_reset_hw_s(Slot slot);
 void slot_reset_wa(Slot slot, uint16_t msec);
 
+// For a thread that may sleep: holds the module for 100 ms, and gives its chips 300 ms to boot.
+void uni_reset_sleeping(Module module);
+
 // Every 100 ms.
 void slot_reset_int();
 void uni_reset_int();

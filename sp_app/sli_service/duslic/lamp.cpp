@@ -1,0 +1,138 @@
+#include "sp_app/sli_service/duslic/lamp.h"
+
+#include "sp_app/sli_service/duslic/channel.h"
+#include "sp_app/sli_service/duslic/duslic.h"
+#include "sp_app/sli_service/duslic/line_record.h"
+#include "sp_app/sli_service/duslic/mailbox.h"
+#include "sp_app/sli_service/message_waiting.h"
+#include "sp_app/sli_service/station_record.h"
+
+namespace sp::dxt {
+namespace {
+
+constexpr uint16_t steady_times = 0xFF01;
+constexpr uint8_t chip_units_per_tick = 4;
+
+uint32_t dxt_prs_mwi_counter = 0;
+
+bool has_message(Line line) { return porttb[line.port()].mwi_state.has(mwi::waiting); }
+
+bool is_at_rest(Line line) { return !is_ringing(porttb[line.port()]) && !porttb[line.port()].offhook; }
+
+uint16_t lamp_times() {
+  if (!dxt_mwi.blinking) return steady_times;
+  return os::low_byte(dxt_mwi.on_time * chip_units_per_tick) << 8 |
+         os::low_byte(dxt_mwi.off_time * chip_units_per_tick);
+}
+
+Status send(Line line, CommandCode code, ConstWords payload, const char* name) {
+  const Status status = DXT_CmdWrite(line, code, payload);
+  if (failed(status)) line.print("\r\n[DXT] SLOT:%d LOC:%d CHIP:%d CH:%d Cannot Set %s", name);
+  return status;
+}
+
+Status send_mode(Line line, OpMode mode, bool lamp) {
+  OpModeWord& word = cache_of(line).dxt_opmode_cmd;
+  assign_flag(word.value, OpModeWord::message_waiting, lamp);
+  word.set_mode(mode);
+  return send(line, command::operating_mode, {&word.value, 1}, "OPMODE");
+}
+
+// The ring generator makes the signal, and needs two of its settings changed for that.
+Status light(Line line) {
+  const CachedCommands& cache = cache_of(line);
+  if (is_one_of(cache.dxt_opmode_cmd.mode(), OpMode::active, OpMode::ring_burst)) return Status::ok;
+  if (is_ringing(porttb[line.port()])) return Status::ok;
+
+  const std::array<uint16_t, 4> lamp_config{0x6FFF, 0x3333, 0x001B, lamp_times()};
+  auto ring_config = cache.dxt_ring_cfg_cmd;
+  ring_config[0] &= ~0x0800;
+  ring_config[4] = 0;
+
+  Status status = send(line, command::lamp_config, lamp_config, "MWI Configuration");
+  if (!failed(status)) status = send(line, command::ring_config, ring_config, "Ring Config");
+  if (!failed(status)) status = send_mode(line, OpMode::ring_burst, true);
+  return status;
+}
+
+Status put_out(Line line) {
+  const CachedCommands& cache = cache_of(line);
+  const OpModeWord word = cache.dxt_opmode_cmd;
+  const bool rings = word.mode() == OpMode::ring_burst && !(word.value & OpModeWord::message_waiting);
+  if (rings) return Status::ok;
+
+  const Status status =
+      send_mode(line, word.mode() == OpMode::active ? OpMode::active : OpMode::standby, false);
+  return failed(status) ? status : send(line, command::ring_config, cache.dxt_ring_cfg_cmd, "Ring Config");
+}
+
+// All lines keep the same time. Nothing: no change in this tick.
+std::optional<LineMode> next_polarity() {
+  if (!dxt_mwi.blinking) return LineMode::reversed;
+  if (++dxt_prs_mwi_counter >= uint32_t{dxt_mwi.on_time} + dxt_mwi.off_time) dxt_prs_mwi_counter = 0;
+  if (dxt_prs_mwi_counter == 0) return LineMode::reversed;
+  if (dxt_prs_mwi_counter == dxt_mwi.on_time) return LineMode::standby;
+  return std::nullopt;
+}
+
+void apply_pending_change(Line line) {
+  bool& pending = activity_of(line).mwi_pending;
+  if (!pending || is_ringing(porttb[line.port()])) return;
+  DXT_MWI_CONTROL(line, has_message(line));
+  pending = false;
+}
+
+}  // namespace
+
+Status DXT_MWI_CONTROL(Line line, bool on) {
+  const os::Lock lock(channel_lock(line));
+  return on ? light(line) : put_out(line);
+}
+
+void DXT_PRS_MWI_CONTROL() {
+  const auto mode = next_polarity();
+  if (!mode) return;
+  for_each_running_line([&mode](Line line) {
+    if (has_message(line) && is_at_rest(line) && failed(DXT_LL_ALM_Line_Mode_Set(line, *mode))) {
+      line.print_briefly("\r\n[DXT] SLOT:%d CHIP:%d CH:%d Line Mode Setting Fail.");
+    }
+  });
+}
+
+void message_waiting_changed(Line line) {
+  const port_rec& station = porttb[line.port()];
+  const bool running = is_running(line.chip().module());
+  const bool on = has_message(line);
+  if (shows_messages_by_polarity()) {
+    if (!on && running && is_at_rest(line)) switch_line_mode(line, LineMode::standby);
+    return;
+  }
+
+  if (TRACE_DXT_MWI) {
+    rtl_printf("\r\n[SP] 0C_02 Received. tb_ptr->content[bslflg]:0x%02X, tb_ptr->content[intflg]:0x%02X",
+               station.port_flags.value, station.line_flags.value);
+  }
+  if (on && is_ringing(station)) return;
+  if (running) {
+    DXT_MWI_CONTROL(line, on);
+  } else {
+    activity_of(line).mwi_pending = true;
+  }
+}
+
+void hide_waiting_message(Line line) {
+  if (!has_message(line)) return;
+  if (shows_messages_by_polarity()) {
+    switch_line_mode(line, LineMode::standby);
+  } else {
+    DXT_MWI_CONTROL(line, false);
+  }
+}
+
+void relight_lamp(Line line) {
+  if (has_message(line) && !shows_messages_by_polarity()) DXT_MWI_CONTROL(line, true);
+}
+
+}  // namespace sp::dxt
+
+void sp::DXT_MWI_TRIGGER() { dxt::for_each_running_line(dxt::apply_pending_change); }

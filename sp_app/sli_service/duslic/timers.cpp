@@ -1,0 +1,101 @@
+// The work that the event service asks for, and cannot do itself because it needs locks and waits.
+#include "sp_app/core/line_reports.h"
+#include "sp_app/sli_service/duslic/channel.h"
+#include "sp_app/sli_service/duslic/duslic.h"
+#include "sp_app/sli_service/duslic/host.h"
+#include "sp_app/sli_service/duslic/line_record.h"
+
+namespace sp {
+namespace {
+
+using namespace dxt;
+
+constexpr uint8_t cooling_ticks = 10;  // of 100 ms
+
+// Off-hook connects the speech path and then starts the receiver; on-hook undoes both in reverse. A request
+// is taken before its command goes out, and a hook event that comes meanwhile overrules the second step.
+struct Request {
+  bool LineActivity::*pending;
+  bool LineActivity::*on;
+
+  bool take(LineActivity& activity) const {
+    const ClosedGate gate;
+    activity.*pending = false;
+    activity.hook_changed = false;
+    return activity.*on;
+  }
+
+  void follow_up(LineActivity& activity, bool switch_on) const {
+    const ClosedGate gate;
+    if (activity.hook_changed) return;
+    activity.*pending = true;
+    activity.*on = switch_on;
+  }
+};
+
+constexpr Request path_request{&LineActivity::pcm_switch_req, &LineActivity::pcm_on_req};
+constexpr Request receiver_request{&LineActivity::dtmfr_switch_req, &LineActivity::dtmfr_on_req};
+
+void switch_path(Line line, bool on) {
+  if (failed(DXT_LL_PCM_CH_Enable(line, on))) {
+    line.print("\r\n[DXT] SLOT:%02X LOC:%02X CHIP:%02X, CH:%02X PCM MODE Setting Error");
+  }
+}
+
+void switch_receiver(Line line, bool on) {
+  if (on && failed(DXT_DTMF_REC_COEF_SET(line, default_dtmf_level, default_dtmf_twist))) {
+    line.print("\r\n[DXT] SLOT:%02X LOC:%02X CHIP:%02X CH:%02X COEF Setting Error.");
+  }
+  DXT_DTMF_REC_CTRL(line, on);
+  if (TRACE_DXT_INTERRUPT)
+    line.print("\r\nSLOT:%02X LOC:%02X CHIP:%02X, CH:%02X DTMF REC %s.", on ? "Start" : "End");
+}
+
+// One step in a tick.
+void follow_hook(Line line) {
+  LineActivity& activity = activity_of(line);
+  if (activity.pcm_switch_req) {
+    const bool on = path_request.take(activity);
+    switch_path(line, on);
+    if (on) receiver_request.follow_up(activity, true);
+  } else if (activity.dtmfr_switch_req) {
+    const bool on = receiver_request.take(activity);
+    switch_receiver(line, on);
+    if (!on) path_request.follow_up(activity, false);
+  }
+}
+
+void report_digits(Line line) {
+  while (const auto code = dxt_dtmf_buf[line.port()].pop()) MFCdgt_msg(system_port(line.port()), *code, 0);
+}
+
+// Another fault while the line cools starts the time again.
+void cool_down(Line line) {
+  LineActivity& activity = activity_of(line);
+  if (activity.thermal_fault) {
+    if (failed(DXT_LL_ALM_Line_Mode_Set(line, LineMode::disabled))) {
+      line.print("\r\n[DXT] SLOT:%02X LOC:%02X CHIP:%02X CH:%02X Line Mode Switch Fault.");
+    }
+    activity.thermal_fault = false;
+    activity.thermal_recovery = true;
+    activity.thermal_ticks = 0;
+  }
+  if (!activity.thermal_recovery || ++activity.thermal_ticks <= cooling_ticks) return;
+
+  if (failed(DXT_LL_ALM_Line_Mode_Set(line, LineMode::standby))) {
+    line.print("\r\n[DXT] SLOT:%02X, LOC:%02X, CHIP:%02X, CH:%02X Line Mode Switch Fault.");
+  }
+  activity.thermal_recovery = false;
+  ++dxt_error_info[line.port()].thermal_recoveries;
+}
+
+}  // namespace
+
+void DXT_10MS_TIMER() {
+  for_each_running_line(follow_hook);
+  for_each_running_line(report_digits);
+}
+
+void DXT_100MS_TIMER() { for_each_running_line(cool_down); }
+
+}  // namespace sp
