@@ -30,7 +30,7 @@ TEST_P(Stations, WithoutLinePowerAreNotServed) {
   play("expect 1s mp 6 01/?? port 66 *");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cards, Stations, testing::Values("slc16", "slac16", "uni slm"));
+INSTANTIATE_TEST_SUITE_P(Cards, Stations, testing::Values("slc16", "slac16", "vxt16", "uni slm"));
 
 }  // namespace
 }  // namespace sp
