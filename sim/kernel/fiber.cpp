@@ -22,6 +22,7 @@ namespace {
 
 constexpr size_t stack_size = 512 * 1024;
 constexpr size_t guard_size = 64 * 1024;
+constexpr size_t frame_allowance = 4 * 1024;  // what suspend() itself needs below its frame address
 
 struct Stack {
   const void* bottom = nullptr;
@@ -44,6 +45,7 @@ struct Fiber::Context {
   char* memory;
   Stack own;
   Stack outside;
+  const char* last_frame = nullptr;
 
   void start() {
     arrive_from(outside, nullptr);
@@ -95,7 +97,9 @@ Fiber::Fiber(Body body) : context_(std::make_unique<Context>()) {
 
 Fiber::~Fiber() {
   // The last frames were never unwound, and the next mapping may get their addresses.
-  if (__asan_unpoison_memory_region) __asan_unpoison_memory_region(context_->own.bottom, stack_size);
+  const char* const top = context_->memory + guard_size + stack_size;
+  const char* const lowest = context_->last_frame ? context_->last_frame - frame_allowance : top;
+  if (__asan_unpoison_memory_region) __asan_unpoison_memory_region(lowest, top - lowest);
   munmap(context_->memory, guard_size + stack_size);
 }
 
@@ -108,6 +112,7 @@ void Fiber::resume() {
 }
 
 void Fiber::suspend() {
+  context_->last_frame = static_cast<const char*>(__builtin_frame_address(0));
   void* saved = nullptr;
   leave_for(context_->outside, &saved);
   context_->jump_out();

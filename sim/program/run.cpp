@@ -15,11 +15,19 @@ ExitStatus play_to_the_end(const std::string& path, const script::Run& run) {
   return status == passed ? attempt(path + ": at the end", script::finish) : status;
 }
 
+// The sanitizers' work at a normal exit costs more than most cases do. Scripts without cases still get their
+// search for leaks in the simulator; the modules have no heap.
+[[noreturn]] void leave_child(ExitStatus status) {
+  std::fflush(nullptr);
+  _exit(status);
+}
+
 ExitStatus play_in_child(const std::string& path, const script::Run& run) {
   std::printf("# case: %s\n", run.label.c_str());
   std::fflush(stdout);
-  const pid_t child = fork();
-  if (child == 0) std::exit(play_to_the_end(path, run));
+  // There is one thread, so nothing needs the locks that the sanitizer takes around fork(), at great cost.
+  const pid_t child = _Fork();
+  if (child == 0) leave_child(play_to_the_end(path, run));
 
   int status = 0;
   const bool exited = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status);

@@ -19,6 +19,10 @@ struct Form {
   std::string purpose;
   std::vector<Term> terms;
   Handler handler;
+
+  bool may_begin_with(const Word& word) const {
+    return terms.front().kind || terms.front().name == word.text;
+  }
 };
 
 std::vector<Form> forms;
@@ -48,6 +52,7 @@ class Matcher {
   explicit Matcher(const std::string& line) : line_(line), words_(split_words(line)) {}
 
   std::optional<Arguments> match(const Form& form) {
+    if (words_.empty() || !form.may_begin_with(words_.front())) return std::nullopt;
     at_ = 0;
     Arguments arguments;
     for (size_t i = 0; i < form.terms.size(); ++i) {
