@@ -102,7 +102,7 @@ bool Chip::running() const {
 
 void Chip::select(bool selected) {
   const std::optional<Frame> ended = std::exchange(frame_, std::nullopt);
-  if (selected && answers()) frame_.emplace();
+  if (selected && answers()) frame_ = Frame{};
   if (ended && ended->half) complain("dxt %u: a transfer ends within a word", port_);
   if (ended && !ended->inbox.empty()) take_inbox(ended->inbox);
   last_gasp_ = false;

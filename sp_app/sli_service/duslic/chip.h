@@ -86,7 +86,7 @@ void for_each_running_line(Visitor visit) {
 }
 
 // The numbers appear in the console's lines.
-enum class Status : int8_t {
+enum class Status : int {
   pcm_channel_failed = -1,
   ok = 0,
   inbox_full = 2,
