@@ -73,9 +73,9 @@ void CommandLine::split() {
   }
 }
 
-bool run_command(std::span<const Command> commands, const CommandLine& line, size_t word) {
+bool run_command(std::span<const ConsoleCommand> commands, const CommandLine& line, size_t word) {
   const auto command = std::ranges::find_if(
-      commands, [&](const Command& row) { return row.word == line[word] && row.accepts(line); });
+      commands, [&](const ConsoleCommand& row) { return row.word == line[word] && row.accepts(line); });
   if (command == commands.end()) return false;
   command->run(line);
   return true;

@@ -55,7 +55,7 @@ class CommandLine {
   bool legible_;
 };
 
-struct Command {
+struct ConsoleCommand {
   std::string_view word;
   bool (*accepts)(const CommandLine& line);
   void (*run)(const CommandLine& line);
@@ -73,6 +73,6 @@ bool exactly(const CommandLine& line) {
 inline bool always(const CommandLine& /*line*/) { return true; }
 
 // Runs the first command that has the line's word number `word` and accepts the line, if there is one.
-bool run_command(std::span<const Command> commands, const CommandLine& line, size_t word);
+bool run_command(std::span<const ConsoleCommand> commands, const CommandLine& line, size_t word);
 
 }  // namespace sp::console

@@ -9,4 +9,8 @@ constexpr const char* prompt = "\r\nSP CLI> ";
 
 void help_command();
 
+void run_duslic_command(const CommandLine& line);   // DXT
+void set_direct_gains(const CommandLine& line);     // DGV
+void run_vinetic_command(const CommandLine& line);  // VXT
+
 }  // namespace sp::console

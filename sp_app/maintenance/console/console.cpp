@@ -129,7 +129,7 @@ void restart_card(const CommandLine& line) {
 
 constexpr uint8_t no_request = 0xFF;
 
-constexpr Command commands[] = {
+constexpr ConsoleCommand commands[] = {
     {"HELP", always, show_menu},
     {"VER", always, show_version},
     {"DLIS", exactly<3>, show_link_errors},
@@ -155,6 +155,10 @@ constexpr Command commands[] = {
     {"QDACT", port_and_switch, set_for_link<QDASL_DEACT, QDASL_DEACT_PORTNO, no_request>},
     {"RESTART1", at_least<3>, restart_module},
     {"RESTART2", at_least<2>, restart_card},
+
+    {"DXT", at_least<2>, run_duslic_command},
+    {"DGV", at_least<2>, set_direct_gains},
+    {"VXT", always, run_vinetic_command},
 };
 
 }  // namespace
