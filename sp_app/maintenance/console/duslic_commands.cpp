@@ -197,7 +197,9 @@ void reset_chip(const CommandLine& typed) {
 }
 
 void show_counters(const char* name, const Table<Chip, uint32_t>& counters) {
-  for_each_chip([&](Chip chip) { chip.print("\r\n[DXT] SLOT:%02X LOC:%02X CHIP:%02X %s Count. %d", name, counters[chip]); });
+  for_each_chip([&](Chip chip) {
+    chip.print("\r\n[DXT] SLOT:%02X LOC:%02X CHIP:%02X %s Count. %d", name, counters[chip]);
+  });
 }
 
 void show_restarts(const CommandLine& /*typed*/) { show_counters("Sleep", DXT_SLEEP_INFO); }
@@ -231,7 +233,8 @@ void run_duslic_command(const CommandLine& line) {
 
 void set_direct_gains(const CommandLine& line) {
   if (line[1] == "ALL" && line.count() >= 4) {
-    for_each_line([&](Line each) { set_gain_words(each, line.hex16(2), line.hex16(3), "Gain Changed. TX:%X RX:%XS"); });
+    for_each_line(
+        [&](Line each) { set_gain_words(each, line.hex16(2), line.hex16(3), "Gain Changed. TX:%X RX:%XS"); });
   } else if (line.count() >= 6) {
     const auto named = named_line(line, 1);
     if (named) set_gain_words(*named, line.hex16(4), line.hex16(5), "Gain Changed. TX:%d RX:%d");

@@ -56,7 +56,8 @@ void show_slics(const CommandLine& line) {
   const Slot slot(line.dec8(2));
   if (!holds_card(slot)) return rtl_printf("\r\nSLI3 is not installed at slot %d.", slot.value);
   SlicStatus status;
-  if (failed(fetch(whole_chip(slot), status))) return rtl_printf("\r\n[SP] VXT SLOT %d CmdRead Error.", slot.value);
+  if (failed(fetch(whole_chip(slot), status)))
+    return rtl_printf("\r\n[SP] VXT SLOT %d CmdRead Error.", slot.value);
   rtl_printf("\r\n[SP] VXT SLOT %d SLIC Status : 0x%02X", slot.value, status.get(SlicStatus::fitted));
 }
 
@@ -73,7 +74,8 @@ void set_gain(const CommandLine& line) {
   const int16_t rx = vxt_ato_gain(line[5]).value;
   const Gain gain{.TxGain = rx, .RxGain = tx, .nDiv = 1};
   const HwPort port = port_at(slot, number);
-  if (failed(VXT_ALM_TxRxGain_Set(port, gain))) return print_channel("\r\nSLOT:0x%02X Ch:0x%02X Gain Set Error.", port);
+  if (failed(VXT_ALM_TxRxGain_Set(port, gain)))
+    return print_channel("\r\nSLOT:0x%02X Ch:0x%02X Gain Set Error.", port);
   rtl_printf("\r\nSLOT:0x%02X Ch:0x%02X Gain Set TxGain:%d, RxGain:%d, nDiv:%d", slot.value, number, tx, rx,
              gain.nDiv);
 }
@@ -95,8 +97,10 @@ void measure(const CommandLine& line) {
   const auto values = read_measurement(*port);
   if (!values) return;
   for (const auto& row : measured_values) {
-    const int value = row.is_signed ? values->get_signed(row.field) : static_cast<int>(values->get(row.field));
-    rtl_printf("\r\n[VXT] S:0x%02X C:0x%02X %-17s: %d", port->slot().value, port->position(), row.label, value);
+    const int value =
+        row.is_signed ? values->get_signed(row.field) : static_cast<int>(values->get(row.field));
+    rtl_printf("\r\n[VXT] S:0x%02X C:0x%02X %-17s: %d", port->slot().value, port->position(), row.label,
+               value);
   }
 }
 
