@@ -36,8 +36,8 @@ constexpr std::optional<Transition> transition_for(LineMode mode) {
     case standby_b: return Transition{OpMode::standby, false};
     case disabled: return Transition{OpMode::disabled, false};
     case ring_burst: return Transition{OpMode::ring_burst, std::nullopt};
+    default: return std::nullopt;
   }
-  return std::nullopt;
 }
 
 // A disabled line is fed again only by way of standby.

@@ -3,23 +3,9 @@
 
 #include "sp_app/sli_service/duslic/chip.h"
 #include "sp_app/sli_service/duslic/gains.h"
+#include "sp_app/sli_service/linechip/line_mode.h"
 
 namespace sp::dxt {
-
-// Several numbers ask for the same; the first five here are those in use.
-enum class LineMode : uint8_t {
-  active = 0,
-  standby = 2,
-  disabled = 4,
-  reversed = 7,
-  ring_burst = 10,
-  active_reversed = 1,
-  active_same_polarity = 11,
-  active_b = 6,
-  active_c = 13,
-  active_d = 14,
-  standby_b = 17,
-};
 
 enum class LineType : uint8_t { fxs = 0, fxo = 3 };
 

@@ -4,26 +4,17 @@
 #include "sp_app/sli_service/duslic/duslic.h"
 #include "sp_app/sli_service/duslic/line_record.h"
 #include "sp_app/sli_service/duslic/mailbox.h"
-#include "sp_app/sli_service/message_waiting.h"
+#include "sp_app/sli_service/linechip/message_signal.h"
 #include "sp_app/sli_service/station_record.h"
 
 namespace sp::dxt {
 namespace {
 
-constexpr uint16_t steady_times = 0xFF01;
-constexpr uint8_t chip_units_per_tick = 4;
-
-uint32_t dxt_prs_mwi_counter = 0;
+constinit PolarityCadence dxt_prs_mwi_counter;
 
 bool has_message(Line line) { return porttb[line.port()].mwi_state.has(mwi::waiting); }
 
 bool is_at_rest(Line line) { return !is_ringing(porttb[line.port()]) && !porttb[line.port()].offhook; }
-
-uint16_t lamp_times() {
-  if (!dxt_mwi.blinking) return steady_times;
-  return os::low_byte(dxt_mwi.on_time * chip_units_per_tick) << 8 |
-         os::low_byte(dxt_mwi.off_time * chip_units_per_tick);
-}
 
 Status send(Line line, CommandCode code, ConstWords payload, const char* name) {
   const Status status = DXT_CmdWrite(line, code, payload);
@@ -44,7 +35,7 @@ Status light(Line line) {
   if (is_one_of(cache.dxt_opmode_cmd.mode(), OpMode::active, OpMode::ring_burst)) return Status::ok;
   if (is_ringing(porttb[line.port()])) return Status::ok;
 
-  const std::array<uint16_t, 4> lamp_config{0x6FFF, 0x3333, 0x001B, lamp_times()};
+  const std::array<uint16_t, 4> lamp_config{0x6FFF, 0x3333, 0x001B, lamp_times(dxt_mwi)};
   auto ring_config = cache.dxt_ring_cfg_cmd;
   ring_config[0] &= ~0x0800;
   ring_config[4] = 0;
@@ -66,15 +57,6 @@ Status put_out(Line line) {
   return failed(status) ? status : send(line, command::ring_config, cache.dxt_ring_cfg_cmd, "Ring Config");
 }
 
-// All lines keep the same time. Nothing: no change in this tick.
-std::optional<LineMode> next_polarity() {
-  if (!dxt_mwi.blinking) return LineMode::reversed;
-  if (++dxt_prs_mwi_counter >= uint32_t{dxt_mwi.on_time} + dxt_mwi.off_time) dxt_prs_mwi_counter = 0;
-  if (dxt_prs_mwi_counter == 0) return LineMode::reversed;
-  if (dxt_prs_mwi_counter == dxt_mwi.on_time) return LineMode::standby;
-  return std::nullopt;
-}
-
 void apply_pending_change(Line line) {
   bool& pending = activity_of(line).mwi_pending;
   if (!pending || is_ringing(porttb[line.port()])) return;
@@ -90,7 +72,7 @@ Status DXT_MWI_CONTROL(Line line, bool on) {
 }
 
 void DXT_PRS_MWI_CONTROL() {
-  const auto mode = next_polarity();
+  const auto mode = dxt_prs_mwi_counter.tick(dxt_mwi);
   if (!mode) return;
   for_each_running_line([&mode](Line line) {
     if (has_message(line) && is_at_rest(line) && failed(DXT_LL_ALM_Line_Mode_Set(line, *mode))) {

@@ -101,7 +101,7 @@ struct RingConfig : Command<1, 0, 5, 20> {
 };
 
 struct LampTiming : Command<1, 0, 6, 8> {
-  static constexpr Field on_time{2, 15, 8}, off_time{2, 7, 0};  // in 25 ms
+  static constexpr Field times{2, 15, 0};
 };
 
 enum class Feed : uint8_t { disabled = 0, ringing = 1, standby = 2, active = 3, trunk = 4, special = 9 };

@@ -1,6 +1,6 @@
 #include "sp_app/sli_service/vinetic/lamp.h"
 
-#include "sp_app/sli_service/message_waiting.h"
+#include "sp_app/sli_service/linechip/message_signal.h"
 #include "sp_app/sli_service/station_record.h"
 #include "sp_app/sli_service/vinetic/line.h"
 #include "sp_app/sli_service/vinetic/mailbox.h"
@@ -10,14 +10,10 @@
 namespace sp::vxt {
 namespace {
 
-constexpr unsigned lamp_units_per_tick = 4;
-constexpr uint8_t steady_on_time = 0xFF;
-constexpr uint8_t steady_off_time = 1;
-
 constexpr uint8_t ring_options_kept = 0x34;
 constexpr uint8_t ring_options_for_lamp = 0x04;
 
-uint32_t vxt_prs_mwi_counter = 0;
+constinit PolarityCadence vxt_prs_mwi_counter;
 
 Result send_configs(const ChipLock& chip, HwPort port, const BasicConfig& basic, const RingConfig& ring) {
   const Result result = send(chip, port, basic);
@@ -43,12 +39,8 @@ Result configure_for_lamp(const ChipLock& chip, HwPort port) {
   ring.set(RingConfig::options, (ring.get(RingConfig::options) & ring_options_kept) | ring_options_for_lamp);
   if (const Result result = send_configs(chip, port, basic, ring); failed(result)) return result;
 
-  const LampCadence cadence = vxt_mwi;
-  LampTiming& timing = line.lamp_timing;
-  timing.set(LampTiming::on_time, cadence.blinking ? cadence.on_time * lamp_units_per_tick : steady_on_time);
-  timing.set(LampTiming::off_time,
-             cadence.blinking ? cadence.off_time * lamp_units_per_tick : steady_off_time);
-  return send(chip, port, timing);
+  line.lamp_timing.set(LampTiming::times, lamp_times(vxt_mwi));
+  return send(chip, port, line.lamp_timing);
 }
 
 Result light(const ChipLock& chip, HwPort port) {
@@ -70,14 +62,6 @@ Result put_out(const ChipLock& chip, HwPort port) {
   return send_configs(chip, port, line.basic_config, line.ring_config);
 }
 
-std::optional<LineMode> next_polarity() {
-  if (!vxt_mwi.blinking) return LineMode::reversed;
-  if (++vxt_prs_mwi_counter >= uint32_t{vxt_mwi.on_time} + vxt_mwi.off_time) vxt_prs_mwi_counter = 0;
-  if (vxt_prs_mwi_counter == 0) return LineMode::reversed;
-  if (vxt_prs_mwi_counter == vxt_mwi.on_time) return LineMode::standby;
-  return std::nullopt;
-}
-
 }  // namespace
 
 Result VXT_ALM_WML_Activation_Set(HwPort port, bool on) {
@@ -92,7 +76,7 @@ void restore_lamp(HwPort port) {
 }
 
 void VXT_PRS_MWI_CONTROL() {
-  const auto mode = next_polarity();
+  const auto mode = vxt_prs_mwi_counter.tick(vxt_mwi);
   if (!mode) return;
   for (const Slot slot : all_slots) {
     if (!is_up(slot)) continue;

@@ -2,20 +2,10 @@
 #pragma once
 
 #include "sp_app/core/numbers.h"
+#include "sp_app/sli_service/linechip/line_mode.h"
 #include "sp_app/sli_service/vinetic/commands.h"
 
 namespace sp::vxt {
-
-// The console may ask for any number up to `special`; some of the others are synonyms of these.
-enum class LineMode : uint8_t {
-  active = 0,
-  standby = 2,
-  disabled = 4,
-  reversed = 7,
-  ring_burst = 10,
-  active_same_polarity = 11,
-  special = 21,
-};
 
 constexpr const char* line_mode_failure = "\r\n[VXT] SLOT:%d CH:%d Line Mode Setting Fail.";
 
