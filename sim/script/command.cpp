@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <span>
 
 #include "sim/script/values.h"
 
@@ -12,6 +13,8 @@ struct Term {
   std::string name;
   std::optional<std::string> kind;  // none for a plain word
   size_t optional_terms = 0;        // on the first term of [ ... ]: how many it has
+
+  bool starts_named_option() const { return optional_terms > 0 && !kind; }
 };
 
 struct Form {
@@ -55,15 +58,9 @@ class Matcher {
     if (words_.empty() || !form.may_begin_with(words_.front())) return std::nullopt;
     at_ = 0;
     Arguments arguments;
-    for (size_t i = 0; i < form.terms.size(); ++i) {
-      const Term& term = form.terms[i];
-      if (const auto value = take(term)) {
-        if (term.kind || !arguments.has(term.name)) arguments.set(term.name, *value);
-      } else if (term.optional_terms > 0) {
-        i += term.optional_terms - 1;
-      } else {
-        return std::nullopt;
-      }
+    for (Terms terms = form.terms; !terms.empty();) {
+      const bool named = terms[0].starts_named_option();
+      if (!(named ? take_named_options(terms, arguments) : take_group(terms, arguments))) return std::nullopt;
     }
     if (at_ == words_.size()) return arguments;
     miss("the end of the line");
@@ -79,6 +76,39 @@ class Matcher {
   }
 
  private:
+  using Terms = std::span<const Term>;
+
+  // One term, or all of a [ ... ], off the front of `terms`. False when the line does not fit.
+  bool take_group(Terms& terms, Arguments& arguments) {
+    const Terms group = terms.first(std::max<size_t>(terms[0].optional_terms, 1));
+    terms = terms.subspan(group.size());
+    for (const Term& term : group) {
+      const auto value = take(term);
+      if (!value) return term.optional_terms > 0;
+      if (term.kind || !arguments.has(term.name)) arguments.set(term.name, *value);
+    }
+    return true;
+  }
+
+  // Neighbouring options that begin with a plain word may come in any order.
+  bool take_named_options(Terms& terms, Arguments& arguments) {
+    std::vector<Terms> left;
+    for (; !terms.empty() && terms[0].starts_named_option(); terms = terms.subspan(left.back().size())) {
+      left.push_back(terms.first(terms[0].optional_terms));
+    }
+    for (auto option = left.begin(); option != left.end();) {
+      const size_t before = at_;
+      if (Terms group = *option; !take_group(group, arguments)) return false;
+      if (at_ == before) {
+        ++option;
+      } else {
+        left.erase(option);
+        option = left.begin();
+      }
+    }
+    return true;
+  }
+
   std::optional<Arguments::Value> take(const Term& term) {
     std::optional<Arguments::Value> value;
     if (term.kind == "bytes") {

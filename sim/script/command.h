@@ -10,6 +10,7 @@
 //     <name:window>  a time, or 1s..2s                <name:text>   the rest of the line
 //     <name:id>      a message id and sub-id, 0C/1    <name:bytes>  hexadecimal bytes and "texts", or none
 //
+// Options that begin with a plain word may come in any order.
 // Many forms may share their first words. A script is checked against them before it runs.
 #pragma once
 

@@ -35,10 +35,10 @@ void CHECK_RESET_SIGNAL() {
 void active_check() {
   constexpr uint8_t first = slot_bit(Slot{1});
   constexpr uint8_t second = slot_bit(Slot{2});
-  const uint8_t active = ~PHY_MEMORY_READ(board_register::activity) & (first | second);
-  if (active == PRE_ACT_STATUS) return;
-  active_result_msg(active & first, active & second);
-  PRE_ACT_STATUS = active;
+  const uint8_t ACT_STATUS = ~PHY_MEMORY_READ(board_register::activity) & (first | second);
+  if (ACT_STATUS == PRE_ACT_STATUS) return;
+  active_result_msg(ACT_STATUS & first, ACT_STATUS & second);
+  PRE_ACT_STATUS = ACT_STATUS;
 }
 
 // The checks need not come in a row, so a fan that stalls now and then is reported too.

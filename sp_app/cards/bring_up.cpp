@@ -17,7 +17,7 @@
 namespace sp {
 namespace {
 
-// The other bits of the slot reset register hold the board's own devices, and with a 1.
+// The bits beside those of the slots drive the board's own devices, and go the opposite way.
 constexpr uint8_t everything_held = 0x39;
 constexpr uint8_t everything_released = 0xC6;
 

@@ -47,7 +47,7 @@ bool is_overload(uint8_t load) { return load > highest_phone_load; }
 
 bool has_phone_card(Slot slot) { return has_digital_lines(slot) && !is_board_dlm(slot); }
 
-// The SLC cards and the daughter board are fed without a switch.
+// The SLC cards and the daughter board stay outside the budget.
 bool needs_admission(Slot slot) {
   return is_digital_card(cardtb[slot]) || has_module(slot, module_kind::line_powered) ||
          is_one_of(traits(cardtb[slot]).family, StationFamily::slac, StationFamily::vinetic);

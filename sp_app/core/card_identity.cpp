@@ -14,6 +14,10 @@ using Class = CardClass;
 
 constexpr uint16_t identification_register = 0x1000;
 constexpr uint16_t module_code_register = 0x1083;
+constexpr uint16_t slac_version_register = 0x1180;
+constexpr uint16_t vinetic_version_register = 0x1188;
+constexpr uint16_t qslac_major_version_register = 0x1080;
+constexpr uint16_t qslac_minor_version_register = 0x1100;
 
 struct KnownCard {
   uint8_t id;
@@ -127,16 +131,16 @@ bool shows_bri_signature(Slot slot) {
 uint16_t read_card_version(Slot slot, Type type) {
   const auto version = [](uint8_t major, uint8_t minor) { return major << 8 | minor; };
   if (traits(type).family == StationFamily::slac) {
-    const uint8_t both = SLOT_READ(slot, 0x1180);
+    const uint8_t both = SLOT_READ(slot, slac_version_register);
     return version(os::low_nibble(both), os::high_nibble(both));
   }
   if (traits(type).family == StationFamily::vinetic) {
-    const uint8_t both = SLOT_READ(slot, 0x1188);
+    const uint8_t both = SLOT_READ(slot, vinetic_version_register);
     return version(os::high_nibble(both), os::low_nibble(both));
   }
   if (is_qslac_trunk(type)) {
-    TRK_CPLD_VER[slot] = SLOT_READ(slot, 0x1080);
-    return version(os::high_nibble(TRK_CPLD_VER[slot]), os::high_nibble(SLOT_READ(slot, 0x1100)));
+    TRK_CPLD_VER[slot] = SLOT_READ(slot, qslac_major_version_register);
+    return version(os::high_nibble(TRK_CPLD_VER[slot]), os::high_nibble(SLOT_READ(slot, qslac_minor_version_register)));
   }
   return 0xFFFF;
 }

@@ -68,7 +68,6 @@ enum class CardType : uint8_t {
   unserved_module = 'f',
   duslic = 'g',
 
-  board = 'h',  // slot 0 until its daughter board is identified
   codec_legacy = 'F',
   none = 255,
 };

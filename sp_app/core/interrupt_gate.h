@@ -36,6 +36,10 @@ class [[nodiscard]] ClosedGate {
 void dli_intd_mask(bool masked);
 void dli_ints_mask(bool masked);
 
+// The gate does all the masking that this board needs.
+inline void enable_all_int() {}
+inline void mask_all_int() {}
+
 // Several services register the handlers, each when it first needs them; only the first call does it.
 inline bool interrupt_rx = false;
 inline bool interrupt_tx = false;

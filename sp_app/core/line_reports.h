@@ -54,7 +54,7 @@ inline void parity_msg(HwPort port, uint8_t value) { DATA_msg(port, ReportId::da
 inline void stop_msg(HwPort port, uint8_t value) { DATA_msg(port, ReportId::data_stop_bits, value); }
 inline void autobaud_msg(HwPort port) { DATA_msg(port, ReportId::data_autobaud); }
 inline void char_msg(HwPort port, uint8_t value) { DATA_msg(port, ReportId::data_character, value); }
-inline void length_msg(HwPort /*port*/, uint8_t /*value*/) {}  // the MP does not want the word length
+inline void length_msg(HwPort /*port*/, uint8_t /*value*/) {}  // the word length is not reported
 
 // The end of a timed action
 

@@ -25,7 +25,6 @@ void drive_slot(Slot slot, bool held) {
   PHY_MEMORY_WRITE(board_register::slot_reset, SLOT_RESET.value);
 }
 
-// The gateway takes the value only when it is written twice.
 void drive_gateway(Slot slot, bool held) {
   const uint8_t value = held ? gateway_reset : 0;
   SLOT_RESET.assign(slot_bit(slot), !held);
@@ -88,6 +87,13 @@ void release_all_modules() {
 }
 
 bool is_in_reset(Slot slot) { return !SLOT_RESET.has(slot_bit(slot)); }
+
+bool is_restarting(Slot slot) { return SLOT_RST_COUNT[slot] != 0 || SLOT_RESTART[slot]; }
+
+bool is_restarting(Module module) {
+  const Slot slot = module.slot();
+  return is_universal(slot) ? UNI_RST_COUNT[module] != 0 || SLOT_RESTART[slot] : is_restarting(slot);
+}
 
 void slot_reset_hw(Slot slot, uint8_t ticks) {
   if (slot == board_slot) return;

@@ -23,6 +23,11 @@ void write_slot_resets(uint8_t lines);
 void release_all_modules();
 bool is_in_reset(Slot slot);
 
+// From the start of a timed reset until the card has been restarted. Outside a universal card every module
+// place stands for the whole slot.
+bool is_restarting(Slot slot);
+bool is_restarting(Module module);
+
 // Hold for a number of 100 ms ticks; 0 means 2.
 void slot_reset_hw(Slot slot, uint8_t ticks);
 void uni_reset_hw(Module module, uint8_t ticks);
@@ -38,7 +43,7 @@ void uni_reset_sleeping(Module module);
 void slot_reset_int();
 void uni_reset_int();
 
-// The release for card classes that need a slower tick.
+// A release for three card classes that this board does not identify. It is not scheduled.
 void slot_reset_int_800msec();
 
 }  // namespace sp

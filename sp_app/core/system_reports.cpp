@@ -44,7 +44,7 @@ spmp_msg status_report(uint8_t lp, ReportId id, StatusPart part) {
   return report;
 }
 
-// The second card's version lies behind the length, where the MP reads it all the same.
+// The second card's version lies behind the length, and travels all the same.
 void version_report(uint8_t lp, ReportId id, uint16_t board, const PerSlot<uint8_t>& cards) {
   ipctx_regist(to_config(LPNO2SNO[lp], 16, id)
                    .data({os::low_byte(board), os::high_byte(board)})

@@ -57,7 +57,7 @@ void Box::mark_full(Slot slot, uint8_t messages) const {
   card_write(slot, flag, full);
 }
 
-// A write is lost when the card reads the same cell at that moment, so the flag is read back.
+// The flag is read back: while it stays full the card sends nothing more.
 void Box::mark_empty(Slot slot) const {
   card_write(slot, count, 0);
   card_write(slot, flag, empty);

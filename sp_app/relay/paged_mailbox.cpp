@@ -97,11 +97,17 @@ void init_QRX(Slot slot) {
   open(slot);
 }
 
+void MGI_RX_SRV(Slot slot) { receive(slot, take_gateway_message); }
+void MGI_TX_SRV(Slot slot) { transmit(slot); }
+
 // The media gateways and the QRX card differ only in how they start.
-void relay_gateway(Slot slot) {
+constexpr auto QRX_RX_SRV = MGI_RX_SRV;
+constexpr auto QRX_TX_SRV = MGI_TX_SRV;
+
+void relay_gateway(Slot slot, void (*from_card)(Slot), void (*to_card)(Slot)) {
   if (SCP_INIT_END[slot] != mailbox_open && !is_being_loaded(slot)) return;
-  receive(slot, take_gateway_message);
-  transmit(slot);
+  from_card(slot);
+  to_card(slot);
   end_finished_load(slot);
 }
 
@@ -132,7 +138,7 @@ void ROVAD2_PRI_TX_SRV(Slot slot) { transmit(slot, PortOrder::high_byte_first); 
 void mgi_srv() {
   for (const Slot slot : card_slots) {
     if (!LP_CARD_STS[slot] || !is_one_of(cardtb[slot], CardType::mgi, CardType::mgi16)) continue;
-    if (!open_when_new(slot, init_MGI)) relay_gateway(slot);
+    if (!open_when_new(slot, init_MGI)) relay_gateway(slot, MGI_RX_SRV, MGI_TX_SRV);
   }
 }
 
@@ -140,7 +146,7 @@ void qrx_srv() {
   for (const Slot slot : card_slots) {
     if (!LP_CARD_STS[slot] || cardtb[slot] != CardType::qrx) continue;
     open_when_new(slot, init_QRX);
-    relay_gateway(slot);
+    relay_gateway(slot, QRX_RX_SRV, QRX_TX_SRV);
   }
 }
 

@@ -15,6 +15,7 @@ enum class Page : uint8_t { first_transmit = 0x1F, first_receive = 0x9F, qrx_sta
 constexpr Box transmit_box{.flag = 0x1F0, .count = 0x1F2};
 constexpr Box receive_box{.flag = 0x1F4, .count = 0x1F6};
 constexpr uint16_t mode_register = 0x1FA;
+constexpr uint16_t interrupt_clear_register = 0x1FC;
 constexpr uint16_t attention_register = 0x1FE;
 
 inline void select(Slot slot, Page page) { card_write(slot, 0x200, os::raw(page)); }

@@ -111,7 +111,7 @@ bool is_t1_card(Slot slot) { return is_one_of(CARDID[slot], CardClass::rovad, Ca
 void ini_card_ipc(Slot slot) {
   ROVAD2_PART1[slot] = ROVAD2_PART2[slot] = Signalling::none;
   t1_pri_id_flag_low[slot] = cardtb[slot] == CardType::rovad ? SpanMode::t1_cas : SpanMode::t1_pri;
-  if (is_t1_card(slot)) card_ipc_intclr[slot] = 0x1FC;
+  if (is_t1_card(slot)) card_ipc_intclr[slot] = interrupt_clear_register;
 }
 
 void init_T1PRI(Slot slot) {

@@ -19,7 +19,7 @@
 namespace sp {
 namespace {
 
-// Commands that the MP sends to every kind of line processor, and that mean nothing to this one.
+// Commands that are accepted, and mean nothing to this line processor.
 void mid_r_subid_r(const mid_msg_rec& /*msg*/) {}
 constexpr CommandHandler *mid_2C_subid_0 = mid_r_subid_r, *mid_4_subid_0 = mid_r_subid_r,
                          *mid_4_subid_1 = mid_r_subid_r, *mid_5_subid_0 = mid_r_subid_r,

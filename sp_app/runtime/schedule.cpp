@@ -79,7 +79,7 @@ void check_digital_cards_in_turn() {
   ++cnt_1sec;
 }
 
-// For digital cards that the MP has still not activated.
+// For digital cards whose link layer has not asked for the interrupts by then.
 void register_interrupts_late() {
   if (timer_dli_int == 0 || ++timer_dli_int < late_registration_second) return;
   timer_dli_int = 0;

@@ -26,7 +26,7 @@ void SLC2_1000MS_TIMER() {
   SLC2_RECOVERY_SLOT = Slot((slot.value + 1) % Slot::count);
 
   // A card that is being restarted has lost its set-up on purpose.
-  if (SLOT_RST_COUNT[slot] != 0 || SLOT_RESTART[slot]) return;
+  if (is_restarting(slot)) return;
   for_each_station_group([slot](const StationGroup& group) {
     if (group.slot == slot) check(group);
   });

@@ -28,11 +28,7 @@ bool StationDriver::is_live(const StationGroup& group) const {
   return group.init_state() == InitState::running && POWER_SLOT[group.slot];
 }
 
-bool is_reset_quiet(const StationGroup& group) {
-  const uint8_t ticks_left =
-      is_universal(group.slot) ? UNI_RST_COUNT[group.module()] : SLOT_RST_COUNT[group.slot];
-  return ticks_left == 0 && !SLOT_RESTART[group.slot];
-}
+bool is_reset_quiet(const StationGroup& group) { return !is_restarting(group.module()); }
 
 void start_settling(const StationGroup& group) { timer_1s.start(porttb[group.first_port()]); }
 

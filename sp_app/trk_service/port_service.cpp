@@ -114,7 +114,7 @@ void serve_qslac_card(Slot slot) {
   InitState& state = SCP_INIT_END[slot];
   if (state == InitState::running) return trk_port_service(circuits_of(slot));
   if (!has_settled(state, porttb[port_at(slot, 0)], card_settling_time)) return;
-  if (SLOT_RST_COUNT[slot] != 0 || SLOT_RESTART[slot]) return;
+  if (is_restarting(slot)) return;
 
   CARDID[slot] == CardClass::qslac16 ? init_new16trk(slot) : init_new8trk(slot);
   if (conclude_bring_up(Module(slot, 0))) {
@@ -128,7 +128,7 @@ void serve_module(Module module) {
   InitState& state = UNI_INIT_END[module];
   if (state == InitState::running) return trk_port_service(ports_of(module));
   if (!has_settled(state, porttb[port_at(module, 0)], module_settling_time)) return;
-  if (UNI_RST_COUNT[module] != 0 || SLOT_RESTART[module.slot()]) return;
+  if (is_restarting(module)) return;
 
   init_trm(module);
   state = conclude_bring_up(module) ? InitState::running : InitState::given_up;

@@ -19,11 +19,6 @@ constexpr uint8_t bring_up_failed = 1;  // the alarm's reason
 uint8_t TOGGLE = 0;                              // passes; the two terminals of a line take turns by it
 constinit os::Bits dli_init_flag = none_marked;  // marks the slots that have been brought up
 
-bool is_restarting(Module module) {
-  const Slot slot = module.slot();
-  return SLOT_RESTART[slot] || (is_universal(slot) ? UNI_RST_COUNT[module] : SLOT_RST_COUNT[slot]) != 0;
-}
-
 void start(const LineUnit& unit) {
   if (is_restarting(unit.module)) return;
   const Slot slot = unit.module.slot();
