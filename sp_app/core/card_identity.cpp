@@ -140,7 +140,8 @@ uint16_t read_card_version(Slot slot, Type type) {
   }
   if (is_qslac_trunk(type)) {
     TRK_CPLD_VER[slot] = SLOT_READ(slot, qslac_major_version_register);
-    return version(os::high_nibble(TRK_CPLD_VER[slot]), os::high_nibble(SLOT_READ(slot, qslac_minor_version_register)));
+    return version(os::high_nibble(TRK_CPLD_VER[slot]),
+                   os::high_nibble(SLOT_READ(slot, qslac_minor_version_register)));
   }
   return 0xFFFF;
 }

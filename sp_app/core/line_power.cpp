@@ -23,8 +23,6 @@ void power_slot_control(Slot slot, bool on) {
   POWER_SLOT[slot] = on;
 }
 
-void cut_line_power(Slot slot) {
-  SLOT_WRITE(slot, is_universal(slot) ? universal_power_register : card_power_register, 0x00);
-}
+void cut_line_power(Slot slot) { SLOT_WRITE(slot, power_register(slot), 0x00); }
 
 }  // namespace sp
