@@ -1,5 +1,6 @@
 #include "sim/kernel/modules.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
@@ -42,7 +43,7 @@ void remove(Module& module) {
 }
 
 void remove_all() {
-  for (auto module = modules.rbegin(); module != modules.rend(); ++module) remove(*module);
+  std::for_each(modules.rbegin(), modules.rend(), remove);
   if (!allocations.empty()) panic("%zu blocks of memory outlive the modules", allocations.size());
   if (!handed_out.empty()) complain("memory: %zu blocks never came back to their pools", handed_out.size());
   removal_watch.stop();
