@@ -72,6 +72,8 @@ void define_time_commands() {
          [](const Arguments& a) { never(a.time("time"), a.word("pattern")); });
   define("trace <topic:" + Topic::names() + "> <state:on|off>", "switches optional trace lines",
          [](const Arguments& a) { Topic::set(a.word("topic"), a.is("state", "on")); });
+  define("note <text:text>", "puts a remark into the trace",
+         [](const Arguments& a) { trace("note --- %s", a.word("text").c_str()); });
   define("allow complaints", "keeps a strict run going when a model complains",
          [](const Arguments&) { set_strict(false); });
 }

@@ -34,4 +34,4 @@ check 1 'test.scn:3: expected' run test.scn
 script 'cases id' 00 3A end load 'never 30s mp 0 $id/*'
 check 1 'in the case: id 3A' run test.scn
 
-"$qp5300" run "$example" >first && "$qp5300" run "$example" >second && cmp first second
+"$qp5300" run --strict "$example" >first && "$qp5300" run "$example" >second && cmp first second
