@@ -30,7 +30,7 @@ constexpr Field name_field{CidParameterType::name, CidParameterType::name_absent
 
 // The generator takes the parts strictly by their order.
 struct Collection {
-  uint8_t part = 0;
+  uint8_t CIDcnt = 0;  // the part that came last
   CallerData caller{.date_time = {.type = date_time_field.present},
                     .number = {.type = number_field.present},
                     .name = {.type = name_field.present}};
@@ -79,8 +79,8 @@ void collect_for_generator(cid_tx_slot_rec& slot, Collection& collection, uint8_
     return !text.empty() && text.front() == 0 ? absent(field, unavailable) : parameter(field, text);
   };
 
-  collection.part = part == last_part ? collection.part + 1 : part;
-  switch (collection.part) {
+  collection.CIDcnt = part == last_part ? collection.CIDcnt + 1 : part;
+  switch (collection.CIDcnt) {
     case number_part: collection.caller.number = take(number_field); break;
     case date_time_part: collection.caller.date_time = take(date_time_field); break;
     case name_part: collection.caller.name = take(name_field); break;

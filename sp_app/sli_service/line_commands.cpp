@@ -33,12 +33,11 @@ void expect_caller_id(HwPort port, const StationDriver& driver) {
 }
 
 // A station that is off-hook does not ring; the state machine reports it as answering.
-void order_ringing(port_rec& station, uint8_t cadence, const FamilyTraits& family) {
+void order_ringing(port_rec& station, uint8_t cadence) {
   station.mwi_state.set(mwi::ring_ordered);
   enter(station, StationState::ringing);
   if (is_off_hook(station)) return;
   station.cad_pattern = (cadence - 1) % ringtm.size();
-  if (family.chip_detects_hook) station.port_flags = {};
   station.line_flags.set(station_line::ringing | station_line::ring_start);
 }
 
@@ -60,8 +59,13 @@ void ring_station(HwPort port, const StationGroup& group, const mid_msg_rec& msg
     return;
   }
 
-  cadence == ring_off ? cancel_ringing(porttb[port]) : order_ringing(porttb[port], cadence, driver.family);
-  if (is_up(group)) cadence == ring_off ? driver.ring_cancelled(port) : driver.ring_ordered(port);
+  if (cadence == ring_off) {
+    cancel_ringing(porttb[port]);
+    if (is_up(group)) driver.ring_cancelled(port);
+  } else {
+    order_ringing(porttb[port], cadence);
+    if (is_up(group)) driver.ring_ordered(port);
+  }
 }
 
 bool phone_takes_ringing(HwPort port) {

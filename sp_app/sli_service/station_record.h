@@ -56,8 +56,11 @@ inline void enter(port_rec& station, StationState state) { station.state = os::r
 inline bool is_off_hook(const port_rec& station) { return station.port_flags.has(station_port::off_hook); }
 inline bool is_ringing(const port_rec& station) { return station.line_flags.has(station_line::ringing); }
 
-// A message waits, and no ring order stands against showing it.
-inline bool shows_message(const port_rec& station) { return station.mwi_state.value == mwi::waiting; }
+// A message waits, and the line is free to show it. 0C/2 overwrites the mark of a ring order, so the
+// cadence is asked as well.
+inline bool shows_message(const port_rec& station) {
+  return station.mwi_state.value == mwi::waiting && !is_ringing(station) && !is_off_hook(station);
+}
 
 // Also ends the cadence. The state machine reports it on its next pass.
 inline void confirm_off_hook(port_rec& station) {

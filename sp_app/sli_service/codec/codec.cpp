@@ -9,6 +9,7 @@ namespace {
 constexpr uint16_t latch_register = 0x1080;
 constexpr uint16_t reset_time_ms = 5;
 
+constexpr uint16_t DATA_BYTE_SLAC(uint16_t command_register) { return command_register + 1; }
 constexpr uint8_t read_form(CodecCommand command) { return os::raw(command) + 1; }
 
 }  // namespace
@@ -26,7 +27,7 @@ void Codec::put(uint8_t byte, uint8_t wait) const {
 uint8_t Codec::get() const {
   const bool latched = latch_wait != 0;
   if (latched) {
-    SLOT_READ(slot, offset + 1);
+    SLOT_READ(slot, DATA_BYTE_SLAC(offset));
     delay_int_loop2(latch_wait);
   }
   const uint8_t byte = SLOT_READ(slot, latched ? latch_register : offset);

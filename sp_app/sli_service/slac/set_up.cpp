@@ -37,6 +37,31 @@ unsigned Set_SLAC_clk(const Codec& codec) {
   return read_back(codec, CodecCommand::clock, codec_setting::clock);
 }
 
+unsigned set_tx_TS(const Codec& codec, uint8_t time_slot) {
+  return verified_write(codec, CodecCommand::tx_time_slot, time_slot);
+}
+
+unsigned set_rx_TS(const Codec& codec, uint8_t time_slot) {
+  return verified_write(codec, CodecCommand::rx_time_slot, time_slot);
+}
+
+unsigned set_clock_TS(const Codec& codec) {
+  return verified_write(codec, CodecCommand::clock_slot, codec_setting::clock_slot);
+}
+
+// Some of the pins are inputs, so a mismatch is no failure.
+void set_SLIC(const Codec& codec) { verified_write(codec, CodecCommand::slic_pins, os::raw(Slic::idle)); }
+
+unsigned set_A_u_law(const Codec& codec, CodecLaw law) {
+  return verified_write(codec, CodecCommand::functions, codec_setting::functions(law));
+}
+
+unsigned Set_OPER_COND(const Codec& codec) {
+  return verified_write(codec, CodecCommand::conditions, codec_setting::conditions);
+}
+
+void act_SLAC(const Codec& codec) { codec.send(CodecCommand::activate); }
+
 unsigned set_up_channel(HwPort port, bool narrated) {
   const Codec codec = slac_codec(port);
   const uint8_t time_slot = port.position();
@@ -49,19 +74,14 @@ unsigned set_up_channel(HwPort port, bool narrated) {
   codec.select(port.position() % slac_channels);
   const bool downloaded = SLI2_REG_VALUE == CodecSetUp::downloaded;
   step("SLAC Init", downloaded ? Init_SLAC_2(codec, porttb[port].port_attr) : Init_SLAC(codec));
-  step("Set tx time slot", verified_write(codec, CodecCommand::tx_time_slot, time_slot));
-  step("Set rx time slot", verified_write(codec, CodecCommand::rx_time_slot, time_slot));
-  step("Set clock time slot clock",
-       verified_write(codec, CodecCommand::clock_slot, codec_setting::clock_slot));
-
-  // Some of the pins are inputs, so this one need not read back.
-  verified_write(codec, CodecCommand::slic_pins, os::raw(Slic::idle));
-
+  step("Set tx time slot", set_tx_TS(codec, time_slot));
+  step("Set rx time slot", set_rx_TS(codec, time_slot));
+  step("Set clock time slot clock", set_clock_TS(codec));
+  set_SLIC(codec);
   const CodecLaw law = board_codec_law();
-  step(law == CodecLaw::a_law ? "A law set" : "U law set",
-       verified_write(codec, CodecCommand::functions, codec_setting::functions(law)));
-  step("Operation control set", verified_write(codec, CodecCommand::conditions, codec_setting::conditions));
-  codec.send(CodecCommand::activate);
+  step(law == CodecLaw::a_law ? "A law set" : "U law set", set_A_u_law(codec, law));
+  step("Operation control set", Set_OPER_COND(codec));
+  act_SLAC(codec);
   if (narrated) rtl_printf("\r\nSLAC %d Activation set", port.position() / slac_channels);
   return failures;
 }

@@ -139,7 +139,7 @@ void slc16_mw_blink_control() {
     if (!is_one_of(type, CardType::slc8, CardType::slc16) || !LP_CARD_STS[slot] || !has_lamp_supply(slot))
       continue;
     for (const HwPort port : ports_of(slot, traits(type).stations)) {
-      set_lamp(port, lit && shows_message(porttb[port]) && !is_off_hook(porttb[port]));
+      set_lamp(port, lit && shows_message(porttb[port]));
     }
   }
 }

@@ -134,8 +134,12 @@ void SLM_SLAC_RECOVERY(Module module, unsigned chip) {
   if (station_codecs_traced()) {
     rtl_printf("\n\nChip initial Start !!!\nchip_no = %02X, time_slot = %02X", chip, first.position());
   }
-  const os::Lock lock(os::SharedMutex::station_modules);
-  rtl_printf("\r\nSLM Recovery Total Fail count: %d", set_up_chip(first, slm_codec(first)));
+  unsigned failures = 0;
+  {
+    const os::Lock lock(os::SharedMutex::station_modules);
+    failures = set_up_chip(first, slm_codec(first));
+  }
+  rtl_printf("\r\nSLM Recovery Total Fail count: %d", failures);
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ void slm_mw_control() {
   for_each_station_group([shown](const StationGroup& group) {
     if (group.type != CardType::slm || !LP_CARD_STS[group.slot] || !driver.is_live(group)) return;
     for (const HwPort port : group.ports()) {
-      if (shows_message(porttb[port]) && !is_off_hook(porttb[port])) show_message(port, shown);
+      if (shows_message(porttb[port])) show_message(port, shown);
     }
   });
 }
