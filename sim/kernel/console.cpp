@@ -4,10 +4,20 @@
 #include "sim/kernel/thread.h"
 #include "sim/kernel/trace.h"
 
+namespace {
+
+// The modules print some signs in EUC-KR, and may pass on any byte from outside. The trace stays plain text.
+std::string as_plain_text(unsigned char byte) {
+  const bool printable = byte >= ' ' && byte <= '~';
+  return printable ? std::string(1, static_cast<char>(byte)) : sim::format("\\x%02X", byte);
+}
+
+}  // namespace
+
 void sim::kernel::flush_console(RtThread& thread) {
   std::string& text = thread.console_text;
   if (text.empty()) return;
-  text.erase(text.find_last_not_of(" \t") + 1);
+  text.erase(text.find_last_not_of(' ') + 1);
   if (!text.empty()) trace("console %s", text.c_str());
   text.clear();
 }
@@ -22,8 +32,8 @@ void rtl_printf(const char* format, ...) {
   for (const char c : text) {
     if (c == '\n') {
       sim::kernel::flush_console(thread);
-    } else if (c != '\r' && c != '\0') {
-      thread.console_text += c;
+    } else if (c != '\r') {
+      thread.console_text += as_plain_text(c);
     }
   }
 }
