@@ -24,39 +24,50 @@ struct LinkTest {
 
 PerSlot<LinkTest> link_tests;
 
-void ask_for_sign_of_life(Slot slot) {
+void report_link(Slot slot, bool failed) {
+  constexpr std::array<uint8_t, 4> sub_by_span_mode{96, 96, 0, 48};
+  TASK_msg(system_port(SLOT2SNO[slot]), Task::diagnostics, ReportId::alarm,
+           sub_by_span_mode[os::raw(t1_pri_id_flag_low[slot])], failed);
+  link_tests[slot].tries = 0;
+}
+
+LinkTestState IpcTestState0(Slot slot) {
   ipc_db[slot] = false;
   if (first_span(slot) == Signalling::cas) {
     T1_TABLE[slot].push({.command = T1Command::link_test, .param1 = CardMessage::link_id, .value = alive});
   } else {
     BRI_TABLE[slot].push(RelayRecord::of(0, 12, CardMessage::link_id, '9', {&alive, 1}));
   }
+  return LinkTestState::waiting;
 }
 
-void report_link(Slot slot, bool failed) {
-  constexpr std::array<uint8_t, 4> sub_by_span_mode{96, 96, 0, 48};
-  TASK_msg(system_port(SLOT2SNO[slot]), Task::diagnostics, ReportId::alarm,
-           sub_by_span_mode[os::raw(t1_pri_id_flag_low[slot])], failed);
+LinkTestState IpcTestState1(Slot slot) {
+  if (ipc_db[slot]) return LinkTestState::answered;
+  return link_tests[slot].passes < answer_passes ? LinkTestState::waiting : LinkTestState::unanswered;
 }
 
-LinkTestState step(Slot slot, LinkTest& test) {
-  using enum LinkTestState;
-  switch (test.state) {
-    case asking: ask_for_sign_of_life(slot); return waiting;
-    case waiting:
-      if (ipc_db[slot]) return answered;
-      return test.passes < answer_passes ? waiting : unanswered;
-    case unanswered:
-      if (++test.tries < most_tries) return asking;
-      [[fallthrough]];
-    case answered:
-      report_link(slot, test.state == unanswered);
-      test.tries = 0;
-      return pausing;
-    case pausing: return test.passes < pause_passes ? pausing : asking;
-  }
-  return asking;
+LinkTestState IpcTestState2(Slot slot) {
+  if (++link_tests[slot].tries < most_tries) return LinkTestState::asking;
+  report_link(slot, true);
+  return LinkTestState::pausing;
 }
+
+LinkTestState IpcTestState3(Slot slot) {
+  report_link(slot, false);
+  return LinkTestState::pausing;
+}
+
+LinkTestState IpcTestState4(Slot slot) {
+  return link_tests[slot].passes < pause_passes ? LinkTestState::pausing : LinkTestState::asking;
+}
+
+constexpr std::array link_test_states{
+    IpcTestState0,  // asking
+    IpcTestState1,  // waiting
+    IpcTestState2,  // unanswered
+    IpcTestState3,  // answered
+    IpcTestState4,  // pausing
+};
 
 }  // namespace
 
@@ -72,7 +83,7 @@ void SLI_LOOPBACK_MODE(Slot slot) {
 void DiagIpcTestFunc(Slot slot) {
   LinkTest& test = link_tests[slot];
   ++test.passes;
-  const LinkTestState next = step(slot, test);
+  const LinkTestState next = link_test_states[os::raw(test.state)](slot);
   if (next != test.state) test.passes = 0;
   test.state = next;
 }

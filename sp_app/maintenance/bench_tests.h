@@ -1,4 +1,4 @@
-// Tests that no command starts. They are run from a debugger.
+// Tests that no command starts and nothing schedules.
 #pragma once
 
 #include "sp_app/core/report.h"
@@ -12,7 +12,6 @@ inline void DIAGNO_msg(LocalPort port, uint8_t sub, uint8_t data) {
   DIAGNO_r2msg(system_port(port), sub, data);
 }
 
-// This board has no R2 receivers to serve.
 inline void diag_r2mfr_srv() {}
 inline void diag_srv() { diag_r2mfr_srv(); }
 

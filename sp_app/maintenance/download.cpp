@@ -98,9 +98,13 @@ bool is_for_gateway(FileType type, Slot slot) {
 
 // True when the file is one for the card in that slot.
 bool pass_to_card(const mid_msg_rec& msg, FileType type, Slot slot) {
-  const bool for_span_card = is_for_span_card(type, slot);
-  if (!for_span_card && !is_for_gateway(type, slot)) return false;
-  for_span_card ? mid_23_subid_0(msg) : mid_44_subid_0(msg);
+  if (is_for_span_card(type, slot)) {
+    mid_23_subid_0(msg);
+  } else if (is_for_gateway(type, slot)) {
+    mid_44_subid_0(msg);
+  } else {
+    return false;
+  }
   return true;
 }
 
@@ -265,7 +269,8 @@ void mid_36_subid_4(const mid_msg_rec& msg) {
   scp_file_rec& file = current_file();
   const Block block(msg);
   if (file.proto_state != ProtocolState::file_transfer || block.address() != file.next_addr) return;
-  block.is_intact() && fits(file, block) ? store_block(file, block, type) : refuse_block(file, type);
+  if (!block.is_intact() || !fits(file, block)) return refuse_block(file, type);
+  store_block(file, block, type);
 }
 
 // 36/3: the download is over, and the MP says whether the new file shall be taken.

@@ -58,8 +58,7 @@ struct scp_file_rec : Transfer {
 
 inline constinit std::array<scp_file_rec, os::raw(FileRecord::count)> scp_info_db{};
 
-// Asks again for what a stalled transfer owes; ends the counting of time-outs. The MP has time-outs of its
-// own, so neither is scheduled.
+// Asks again for what a stalled transfer owes; ends the counting of time-outs. Neither is scheduled.
 void load_srv();
 void END_load();
 

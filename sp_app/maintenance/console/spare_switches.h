@@ -1,4 +1,4 @@
-// Switches that nothing in this program reads. A debugger or a patch may.
+// Switches that nothing in this program reads.
 #pragma once
 
 #include <cstdint>
