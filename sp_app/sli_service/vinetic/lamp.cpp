@@ -15,6 +15,11 @@ constexpr uint8_t ring_options_for_lamp = 0x04;
 
 constinit PolarityCadence vxt_prs_mwi_counter;
 
+// The other countries reverse the line.
+bool wants_lamp(HwPort port) {
+  return porttb[port].mwi_state.has(mwi::waiting) && !shows_messages_by_polarity();
+}
+
 Result send_configs(const ChipLock& chip, HwPort port, const BasicConfig& basic, const RingConfig& ring) {
   const Result result = send(chip, port, basic);
   return failed(result) ? result : send(chip, port, ring);
@@ -70,9 +75,11 @@ Result VXT_ALM_WML_Activation_Set(HwPort port, bool on) {
 }
 
 void restore_lamp(HwPort port) {
-  if (porttb[port].mwi_state.has(mwi::waiting) && !shows_messages_by_polarity()) {
-    VXT_ALM_WML_Activation_Set(port, true);
-  }
+  if (wants_lamp(port)) VXT_ALM_WML_Activation_Set(port, true);
+}
+
+void restore_lamp_when_idle(HwPort port) {
+  if (wants_lamp(port)) channel(port).lamp_change = true;
 }
 
 void VXT_PRS_MWI_CONTROL() {

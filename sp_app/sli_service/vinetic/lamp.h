@@ -9,8 +9,9 @@ namespace sp::vxt {
 // Lights the lamp of a line in standby, or puts out one that is on.
 Result VXT_ALM_WML_Activation_Set(HwPort port, bool on);
 
-// Lights the lamp if a message waits, in the countries that have lamps.
+// Light the lamp if a message waits, in the countries that have lamps.
 void restore_lamp(HwPort port);
+void restore_lamp_when_idle(HwPort port);
 
 // Every 100 ms in the other countries.
 void VXT_PRS_MWI_CONTROL();

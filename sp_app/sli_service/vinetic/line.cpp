@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint8_t default_gain_level = 3;
 constexpr unsigned milliseconds_per_tick = 10;
+constexpr uint8_t seconds_to_find_closed_loop = 4;  // more than the longest HOFTM
 constexpr int trunk_type = 3;
 constexpr const char* discriminator_failure = "\r\nSLOT:0x%02X Ch:0x%02X Hook Discriminator Set Error.";
 
@@ -72,6 +73,7 @@ HookDiscriminator with_current_times(HookDiscriminator discriminator) {
 Result switch_discriminator(const ChipLock& chip, HwPort port, bool on) {
   HookDiscriminator& discriminator = channel(port).line.discriminator;
   discriminator.set(HookDiscriminator::enabled, on);
+  channel(port).watch.closed_loop_timer = on ? seconds_to_find_closed_loop : 0;
   return send(chip, port, discriminator);
 }
 

@@ -49,6 +49,7 @@ void vxt_hof_flag_set(HwPort port) {
   const ChipLock chip(port.slot());
   confirm_off_hook(porttb[port]);
   channel(port).line.command.set_feed(Feed::active);
+  channel(port).watch.closed_loop_timer = 0;
 }
 
 void vxt_hon_flag_set(HwPort port) {
@@ -89,6 +90,7 @@ void end_ground_key(HwPort port, bool LineWatch::*key, const char* text) {
   if (watch.grounded()) return;
   report_failure(VXT_LL_ALM_Line_Mode_Set(port, LineMode::standby),
                  "\r\n[VXT] SLOT:0x%02X CH:0x%02X Line Setting Error.", port);
+  restore_lamp_when_idle(port);
 }
 
 // Only the mode that ends a transit is news.

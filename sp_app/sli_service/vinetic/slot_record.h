@@ -67,6 +67,9 @@ struct LineWatch {
   uint8_t longloop_restore_timer;
   bool longloop_alarm;
 
+  uint8_t
+      closed_loop_timer;  // a hook discriminator that has just started has this long to find a closed loop
+
   bool grounded() const { return gk_low || gk_high; }
   bool holds_line() const { return overtemp_disabled || longloop_disabled || (grounded() && gk_timer != 0); }
 };
@@ -83,7 +86,7 @@ struct ChannelRecord {
   bool cid_sending;
   uint8_t cid_tick;
 
-  bool lamp_change;  // 0C/2 came while the card was not running
+  bool lamp_change;  // the lamp is to follow mwi_state when the station is next idle
   bool lamp_saved;
 
   void drop_caller_id() { cid_pending = cid_sending = false; }

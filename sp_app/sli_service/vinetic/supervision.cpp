@@ -5,6 +5,7 @@
 #include "sp_app/sli_service/station_record.h"
 #include "sp_app/sli_service/vinetic/bring_up.h"
 #include "sp_app/sli_service/vinetic/caller_id_sender.h"
+#include "sp_app/sli_service/vinetic/lamp.h"
 #include "sp_app/sli_service/vinetic/line.h"
 #include "sp_app/sli_service/vinetic/mailbox.h"
 #include "sp_app/sli_service/vinetic/slot_record.h"
@@ -15,6 +16,7 @@ namespace sp::vxt {
 namespace {
 
 constexpr uint16_t identity_register = 0x1000;
+enum CardId : uint8_t { eight_stations = 0x2C, sixteen_stations = 0x2D, hybrid = 0x2E };
 constexpr uint16_t host_mode_bits = 0x0003;
 
 constexpr int16_t hottest_allowed = 119;
@@ -45,7 +47,8 @@ bool set_mode(HwPort port, LineMode mode, const char* failure) {
 
 // A card that has been pulled is left to the card supervision.
 void check_link(Slot slot) {
-  if (!is_running(slot) || !is_one_of(SLOT_READ(slot, identity_register), 0x2C, 0x2D, 0x2E)) return;
+  if (!is_running(slot)) return;
+  if (!is_one_of(SLOT_READ(slot, identity_register), eight_stations, sixteen_stations, hybrid)) return;
   uint16_t config = 0;
   const Result result = VXT_CRL_RegRead(slot, Register::HOST_CFG, config);
   if (!failed(result) && (config & host_mode_bits) == host_configured) return;
@@ -114,6 +117,17 @@ void watch_loop(HwPort port) {
   }
 }
 
+// A hook discriminator starts from on-hook, so it never tells of a handset that was put down while it was
+// off. Its silence is all we get.
+void watch_revived_line(HwPort port) {
+  LineWatch& watch = channel(port).watch;
+  if (watch.closed_loop_timer == 0) return;
+  const ChipLock keeps_off_hook_events_out(port.slot());
+  if (!runs_out(watch.closed_loop_timer)) return;
+  if (is_off_hook(porttb[port])) porttb[port].hook_events.set(hook_event::on_hook);
+  restore_lamp_when_idle(port);
+}
+
 void for_running_lines(Range<Slot> slots, void (*job)(HwPort)) {
   for (const Slot slot : slots) {
     if (!is_running(slot)) continue;
@@ -176,4 +190,5 @@ void sp::VXT_1000MS_TIMER() {
   for_running_lines(all_slots, watch_cooling);
   for_running_lines(all_slots, watch_ground_key);
   if (vxt_longloop_check_enable) for_running_lines(all_slots, watch_loop);
+  for_running_lines(all_slots, watch_revived_line);
 }
