@@ -70,6 +70,13 @@ void dli_ints_mask(bool masked) {
   PHY_MEMORY_WRITE(board_register::ints_mask, masked ? all_masked : INT_MASK_BIT.value);
 }
 
+void renew_interrupt_masks() {
+  const os::Lock lock(rt_mutex_int_mask);
+  if (dli_int_dis_req_counter > 0) return;
+  dli_ints_mask(false);
+  dli_intd_mask(false);
+}
+
 void register_line_interrupts() {
   register_once(interrupt_rx, DLI_RX_IRQ, receive_handler, "DLI_RX");
   register_once(interrupt_tx, DLI_TX_IRQ, line_status_handler, "DLI_TX");

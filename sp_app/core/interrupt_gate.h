@@ -36,6 +36,9 @@ class [[nodiscard]] ClosedGate {
 void dli_intd_mask(bool masked);
 void dli_ints_mask(bool masked);
 
+// After a change of INT_MASK_BIT. A gate that another thread has closed stays so; its opening writes them.
+void renew_interrupt_masks();
+
 // The gate does all the masking that this board needs.
 inline void enable_all_int() {}
 inline void mask_all_int() {}

@@ -26,11 +26,6 @@ void set_card_mark(os::Bits& marks, Slot slot, bool marked) {
   if (slot != board_slot) set_mark(marks, slot, marked);
 }
 
-void write_interrupt_masks() {
-  dli_ints_mask(false);
-  dli_intd_mask(false);
-}
-
 }  // namespace
 
 void clear_all_marks() {
@@ -59,11 +54,11 @@ void sl2_card_mark(Slot slot, bool present) {
   if (slot == board_slot || lacks_module(slot, module_kind::duslic)) return;
   set_mark(SLI_CARD_EXIST, slot, present);
   INT_MASK_BIT.keep_only(SLI_CARD_EXIST.value);
-  write_interrupt_masks();
+  renew_interrupt_masks();
 }
 
 void dli_int_mask(Slot slot) {
-  if (!lacks_module(slot, module_kind::dlm)) write_interrupt_masks();
+  if (!lacks_module(slot, module_kind::dlm)) renew_interrupt_masks();
 }
 
 void Active_mark(Slot slot, bool active) {

@@ -4,6 +4,8 @@
 #include "sim/cabinet.h"
 #include "sim/kernel/scheduler.h"
 #include "sim/script/player.h"
+#include "sp_app/core/interrupt_gate.h"
+#include "sp_app/core/marks.h"
 #include "sp_app/sli_service/duslic/cid_sender.h"
 #include "sp_app/sli_service/duslic/diagnostics.h"
 #include "sp_app/sli_service/duslic/download.h"
@@ -120,6 +122,17 @@ TEST_F(Duslic, TheDumpsShowTheChipAndTheCounters) {
   printed("- Clock Fail : 1");
   printed("[DXT] BBD Coeff 120 ~ 126 : 0A0B 0C0D 0E0F 1011 1213 1415 1617");
   printed("[DXT] BBD RingConfig : 0181 1205 FFD8 1B1A *");
+}
+
+TEST_F(Duslic, MarkingACardLeavesAClosedGateClosed) {
+  in_thread([] {
+    const ClosedGate gate;
+    reset_by_software(line.chip());
+    sl2_card_mark(line.port().slot(), true);
+    rtl_sleep(milliseconds(1));
+    EXPECT_EQ(DXT_SLEEP_INFO[line.chip()], 0U);
+  });
+  EXPECT_EQ(DXT_SLEEP_INFO[line.chip()], 1U);
 }
 
 TEST_F(Duslic, ALateReplyStaysInTheOutbox) {
