@@ -158,7 +158,7 @@ class BringUp {
     if (failed(DXT_DefaultEvtEnable(chip_))) return Status::event_enable_failed;
 
     trace("Initial Complete.");
-    dxt_dev[chip_].initialised = true;
+    dxt_dev[chip_].dev_flags.initialised = true;
     DXT_SetBootConfig(chip_, BootStep::done);
     return Status::ok;
   }
@@ -208,7 +208,7 @@ Status DXT_PCM_IF_Cfg(Chip chip, const dxt_pcm_if_rec& interface) {
   constexpr uint8_t unsupported_mode = 2;
   constexpr uint8_t unsupported_clock = 6;
   if (interface.mode == unsupported_mode) return Status::pcm_unsupported;
-  if (dxt_dev[chip].pcm_configured) return Status::wrong_state;
+  if (dxt_dev[chip].dev_flags.pcm_configured) return Status::wrong_state;
   if (interface.clock == unsupported_clock) {
     rtl_printf("\r\nUnsupported PCM clock\n\r");
     return Status::pcm_unsupported;
@@ -218,7 +218,7 @@ Status DXT_PCM_IF_Cfg(Chip chip, const dxt_pcm_if_rec& interface) {
                         interface.bit_6 << 6 | !interface.bit_5_clear << 5 | interface.bit_4 << 4 |
                         interface.bit_3 << 3 | (interface.bits_2_to_0 & 7);
   const Status status = DXT_CmdWrite(Line(chip, 0), command::pcm_interface, word);
-  dxt_dev[chip].pcm_configured = !failed(status);
+  dxt_dev[chip].dev_flags.pcm_configured = !failed(status);
   return status;
 }
 

@@ -154,7 +154,7 @@ Status DXT_LL_ALM_Volume_High_Level(Line line, bool on) {
 }
 
 Status DXT_LL_PCM_CH_Enable(Line line, bool on) {
-  if (dxt_dev[line.chip()].pcm_configured) {
+  if (dxt_dev[line.chip()].dev_flags.pcm_configured) {
     auto& payload = cache_of(line).dxt_pcm_ch_cmd;
     assign_flag(payload[0], unit_enabled, on);
     if (!failed(DXT_CmdWrite(line, command::pcm_channel, payload))) return Status::ok;

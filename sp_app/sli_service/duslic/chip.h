@@ -134,10 +134,12 @@ constexpr void assign_flag(uint16_t& word, uint16_t flag, bool on) { assign_bits
 
 // Every bring-up starts it afresh.
 struct dxt_dev_rec {
-  bool firmware_loaded;
-  bool started;  // its ready event has come, so that another tells of a restart
-  bool initialised;
-  bool pcm_configured;
+  struct {
+    bool firmware_loaded;
+    bool started;  // its ready event has come, so that another tells of a restart
+    bool initialised;
+    bool pcm_configured;
+  } dev_flags;
 
   uint8_t rev_code;
   uint16_t fw_version;

@@ -87,7 +87,8 @@ class DuslicDriver final : public StationDriver {
   }
 
   uint8_t ring_delay(HwPort /*port*/, uint8_t turn) const override {
-    return (turn + ring_starts++) % ring_delays;
+    const unsigned dxt_ring_toggle = turn + ring_starts++;
+    return dxt_ring_toggle % ring_delays;
   }
 
   void ring(HwPort port, bool burst) const override {

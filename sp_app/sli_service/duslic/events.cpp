@@ -163,11 +163,11 @@ void irq_dxt_DtmfEvent(Line line, const Event& event) {
 }
 
 void note_ready(Chip chip) {
-  if (dxt_dev[chip].started) {
+  if (dxt_dev[chip].dev_flags.started) {
     announce(chip, "Chip in in Fault State.");
     return request_recovery(chip);
   }
-  dxt_dev[chip].started = true;
+  dxt_dev[chip].dev_flags.started = true;
   if (TRACE_DXT_INTERRUPT) announce(chip, "Chip Startup Finished.");
 }
 

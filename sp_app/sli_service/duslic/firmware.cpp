@@ -66,7 +66,7 @@ Status DXT_DwldBinary(Chip chip, os::ConstBytes image, Pacing pacing) {
 
 void DXT_ResetController(Chip chip) {
   write_register(chip, Register::configuration, controller_reset);
-  dxt_dev[chip].started = false;
+  dxt_dev[chip].dev_flags.started = false;
 }
 
 // The state is read once more after the time has run out, but that reading no longer counts.
@@ -79,8 +79,16 @@ bool await_firmware(Chip chip) {
   return false;
 }
 
-// A patch is two bytes and then records: count, type, start address, and the data of `count` items. A count
-// of 0 ends it.
+// The head of a record; the data of `count` items follow it.
+struct asdsp_record {
+  enum class Type : uint8_t { three_bytes = 0, zeros = 2 };  // every other type has two bytes for an item
+
+  uint8_t count;
+  Type type;
+  uint16_t address;
+};
+
+// A patch is two bytes and then records. A count of 0 ends it.
 class PatchReader {
  public:
   using Item = std::array<uint16_t, 3>;  // an address, and the 32 bits that go there
@@ -88,11 +96,11 @@ class PatchReader {
   explicit PatchReader(os::ConstBytes image) : image_(image) {}
 
   std::optional<Item> next() {
-    if (items_left_ == 0 && !open_record()) return std::nullopt;
-    --items_left_;
-    Item item{address_++};
-    if (type_ != zeros) item[1] = take_word();
-    if (type_ == three_bytes) item[2] = take_byte() << 8;
+    if (rest_.count == 0 && !open_record()) return std::nullopt;
+    --rest_.count;
+    Item item{rest_.address++};
+    if (rest_.type != asdsp_record::Type::zeros) item[1] = take_word();
+    if (rest_.type == asdsp_record::Type::three_bytes) item[2] = take_byte() << 8;
     if (cut_short()) return std::nullopt;
     return item;
   }
@@ -100,15 +108,11 @@ class PatchReader {
   bool cut_short() const { return at_ > image_.size(); }
 
  private:
-  // Every other type has two bytes for an item.
-  static constexpr uint8_t three_bytes = 0;
-  static constexpr uint8_t zeros = 2;
-
   bool open_record() {
-    items_left_ = take_byte();
-    if (items_left_ == 0) return false;
-    type_ = take_byte();
-    address_ = take_word();
+    rest_.count = take_byte();
+    if (rest_.count == 0) return false;
+    rest_.type = asdsp_record::Type{take_byte()};
+    rest_.address = take_word();
     return true;
   }
 
@@ -121,9 +125,7 @@ class PatchReader {
 
   os::ConstBytes image_;
   size_t at_ = 2;
-  uint8_t items_left_ = 0;
-  uint8_t type_ = 0;
-  uint16_t address_ = 0;
+  asdsp_record rest_{};  // of the record under way
 };
 
 // Gives the sum of the words sent, or nothing when the inbox stalls.
@@ -165,7 +167,7 @@ Status DXT_DwldFirmware(Chip chip, os::ConstBytes image, Pacing pacing) {
     }
     return Status::firmware_silent;
   }
-  dxt_dev[chip].firmware_loaded = true;
+  dxt_dev[chip].dev_flags.firmware_loaded = true;
   if (TRACE_DXT_INITIAL) {
     chip.print("\r\n[DXT] SLOT:%02X LOC:%02X CHIP:%02X INFO: DXT_DwldFirmware returned successfully\n\r");
   }

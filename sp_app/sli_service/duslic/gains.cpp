@@ -9,21 +9,17 @@ namespace {
 
 constexpr size_t gain_levels = 10;
 
-struct GainMapping {
-  std::array<int8_t, gain_levels> receive;
-  std::array<int8_t, gain_levels> transmit;
-};
+using GainMapping = std::array<int8_t, gain_levels>;
 
-constexpr GainMapping DXT_GAIN_MAPPING_TABLE_KOR_USA{.receive = {-58, -48, -38, -28, -18, -8, 2, 10, 10, 10},
-                                                     .transmit = {45, 35, 25, 15, 5, -5, -15, -25, -35, -40}};
-constexpr GainMapping DXT_GAIN_MAPPING_TABLE_UK_EUROPE{
-    .receive = {-60, -50, -40, -30, -20, -10, 0, 10, 10, 10},
-    .transmit = {50, 40, 30, 20, 10, 0, -10, -20, -30, -40}};
-constexpr GainMapping DXT_GAIN_MAPPING_TABLE_AUSTRALIA{
-    .receive = {-66, -56, -46, -36, -26, -16, -6, 4, 10, 10},
-    .transmit = {52, 42, 32, 22, 12, 2, -8, -18, -28, -38}};
+constexpr GainMapping DXT_RX_GAIN_MAPPING_TABLE_KOR_USA{-58, -48, -38, -28, -18, -8, 2, 10, 10, 10};
+constexpr GainMapping DXT_TX_GAIN_MAPPING_TABLE_KOR_USA{45, 35, 25, 15, 5, -5, -15, -25, -35, -40};
+constexpr GainMapping DXT_RX_GAIN_MAPPING_TABLE_UK_EUROPE{-60, -50, -40, -30, -20, -10, 0, 10, 10, 10};
+constexpr GainMapping DXT_TX_GAIN_MAPPING_TABLE_UK_EUROPE{50, 40, 30, 20, 10, 0, -10, -20, -30, -40};
+constexpr GainMapping DXT_RX_GAIN_MAPPING_TABLE_AUSTRALIA{-66, -56, -46, -36, -26, -16, -6, 4, 10, 10};
+constexpr GainMapping DXT_TX_GAIN_MAPPING_TABLE_AUSTRALIA{52, 42, 32, 22, 12, 2, -8, -18, -28, -38};
 
-const GainMapping* DXT_GAIN_MAPPING_TABLE = &DXT_GAIN_MAPPING_TABLE_KOR_USA;
+const GainMapping* DXT_RX_GAIN_MAPPING_TABLE = &DXT_RX_GAIN_MAPPING_TABLE_KOR_USA;
+const GainMapping* DXT_TX_GAIN_MAPPING_TABLE = &DXT_TX_GAIN_MAPPING_TABLE_KOR_USA;
 
 // 30720 x 10^(dB / 20), by 0.1 dB.
 constexpr int32_t DXT_ALM_RXGAIN_OFFSET = 240;
@@ -89,16 +85,23 @@ std::optional<uint16_t> word_for(int32_t gain, std::span<const uint16_t> table, 
 }  // namespace
 
 void select_gain_mapping(LineStandard standard) {
+  const auto use = [](const GainMapping& receive, const GainMapping& transmit) {
+    DXT_RX_GAIN_MAPPING_TABLE = &receive;
+    DXT_TX_GAIN_MAPPING_TABLE = &transmit;
+  };
   switch (standard) {
-    case LineStandard::normal: DXT_GAIN_MAPPING_TABLE = &DXT_GAIN_MAPPING_TABLE_KOR_USA; break;
-    case LineStandard::complex: DXT_GAIN_MAPPING_TABLE = &DXT_GAIN_MAPPING_TABLE_UK_EUROPE; break;
-    case LineStandard::australia: DXT_GAIN_MAPPING_TABLE = &DXT_GAIN_MAPPING_TABLE_AUSTRALIA; break;
+    case LineStandard::normal:
+      return use(DXT_RX_GAIN_MAPPING_TABLE_KOR_USA, DXT_TX_GAIN_MAPPING_TABLE_KOR_USA);
+    case LineStandard::complex:
+      return use(DXT_RX_GAIN_MAPPING_TABLE_UK_EUROPE, DXT_TX_GAIN_MAPPING_TABLE_UK_EUROPE);
+    case LineStandard::australia:
+      return use(DXT_RX_GAIN_MAPPING_TABLE_AUSTRALIA, DXT_TX_GAIN_MAPPING_TABLE_AUSTRALIA);
   }
 }
 
 std::optional<Gains> gains_of_level(uint8_t level) {
   if (level >= gain_levels) return std::nullopt;
-  return Gains{DXT_GAIN_MAPPING_TABLE->receive[level], DXT_GAIN_MAPPING_TABLE->transmit[level]};
+  return Gains{(*DXT_RX_GAIN_MAPPING_TABLE)[level], (*DXT_TX_GAIN_MAPPING_TABLE)[level]};
 }
 
 std::optional<uint16_t> receive_gain_word(int32_t gain) {

@@ -7,9 +7,9 @@
 namespace sp::dxt {
 namespace {
 
-// The engine has one of each for every chip of the card.
-constexpr uint16_t data_registers = 0x1080;
-constexpr uint16_t select_registers = 0x1090;
+// In the slot window. The engine has a row of each, with one register for every chip of the card.
+constexpr uint16_t SPI_DATA_ADDR = 0x1080;
+constexpr uint16_t SPI_CS_ADDR = 0x1090;
 
 enum class Select : uint8_t { asserted = 0, released = 0xFF };
 constexpr uint16_t select_pause_usec = 5;
@@ -32,12 +32,12 @@ PhysicalAddress engine_register(Chip chip, uint16_t first) {
 void DXT_SPI_CS_SET(Chip chip, Select level) {
   if (chip.module().slot() == board_slot) return;
   if (level == Select::asserted) delay_usec(select_pause_usec);
-  DXT_SPI_WRITE(engine_register(chip, select_registers), os::raw(level));
+  DXT_SPI_WRITE(engine_register(chip, SPI_CS_ADDR), os::raw(level));
   if (TRACE_DXT_SPI_DATA) chip.print("\r\nCS %d-%d-%d, %c", level == Select::asserted ? 'E' : 'D');
 }
 
 void spi_ll_read_write(Chip chip, ConstWords out, Words in) {
-  const PhysicalAddress data = engine_register(chip, data_registers);
+  const PhysicalAddress data = engine_register(chip, SPI_DATA_ADDR);
   for (const uint16_t word : out) {
     DXT_SPI_WRITE(data, os::high_byte(word));
     DXT_SPI_WRITE(data, os::low_byte(word));

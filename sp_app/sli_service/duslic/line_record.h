@@ -76,10 +76,12 @@ struct dxt_error_entry {
   uint32_t thermal_recoveries;
 };
 
+using dxt_dtmf_ring_entry = os::Ring<uint8_t, 16>;
+
 inline constinit PerPort<CachedCommands> cached_commands{};
 inline constinit PerPort<LineActivity> line_activity{};
 inline constinit PerPort<dxt_error_entry> dxt_error_info{};
-inline constinit PerPort<os::Ring<uint8_t, 16>> dxt_dtmf_buf{};  // from the event service to the 10 ms job
+inline constinit PerPort<dxt_dtmf_ring_entry> dxt_dtmf_buf{};  // from the event service to the 10 ms job
 
 inline CachedCommands& cache_of(Line line) { return cached_commands[line.port()]; }
 inline LineActivity& activity_of(Line line) { return line_activity[line.port()]; }

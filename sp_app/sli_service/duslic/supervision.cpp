@@ -90,6 +90,20 @@ bool reload(Chip chip) {
   return recovery_dxt_sli_chip(chip);
 }
 
+uint32_t restarts_of(Module module) {
+  uint32_t restarts = 0;
+  for (const Chip chip : chips_of(module)) restarts += DXT_SLEEP_INFO[chip];
+  return restarts;
+}
+
+// The first chip may restart once more while the second is loaded, and has then lost its settings again.
+bool reload(Module module) {
+  const uint32_t restarts = restarts_of(module);
+  bool sound = true;
+  for (const Chip chip : chips_of(module)) sound &= reload(chip);
+  return sound && restarts_of(module) == restarts;
+}
+
 // The chips share their reset line, so both are loaded again. They then report every closed loop anew.
 void recover(Module module) {
   uni_reset_sleeping(module);
@@ -98,10 +112,7 @@ void recover(Module module) {
   for (const HwPort port : ports_of(module)) porttb[port].offhook = false;
 
   const Chip restarted = DXT_REINIT_REQ_CHIP[module];
-  bool sound = true;
-  for (const Chip chip : chips_of(module)) sound &= reload(chip);
-
-  if (sound) {
+  if (reload(module)) {
     RECOVER_FAIL_COUNTER[module] = 0;
     restarted.print("\r\n[SP] DuSLIC Recovery Success. SLOT:0x%02X LOC:0x%02X CHIP:0x%02X");
     UNI_INIT_END[module] = InitState::running;

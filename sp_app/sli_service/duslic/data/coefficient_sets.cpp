@@ -5,16 +5,18 @@
 namespace sp::dxt {
 namespace {
 
+constexpr size_t DXT_BBD_SIZE = 402;
+
 constexpr auto placeholder(uint8_t seed) {
-  return placeholder_set<402>(BbdFamily::duslic, seed,
-                              {
-                                  {BbdTag::line_coefficients, 1, 258, {0x00, 0x00}},
-                                  {BbdTag::unused_1002, 1, 2},
-                                  {BbdTag::ring_config, 1, 18},
-                                  {BbdTag::basic_config, 3, 24},
-                                  {BbdTag::stored_command, 1, 12, {0x01, 0x00, 0x06, 0x08}},
-                                  {BbdTag::stored_command, 1, 12, {0x01, 0x00, 0x0C, 0x08}},
-                              });
+  return placeholder_set<DXT_BBD_SIZE>(BbdFamily::duslic, seed,
+                                       {
+                                           {BbdTag::line_coefficients, 1, 258, {0x00, 0x00}},
+                                           {BbdTag::unused_1002, 1, 2},
+                                           {BbdTag::ring_config, 1, 18},
+                                           {BbdTag::basic_config, 3, 24},
+                                           {BbdTag::stored_command, 1, 12, {0x01, 0x00, 0x06, 0x08}},
+                                           {BbdTag::stored_command, 1, 12, {0x01, 0x00, 0x0C, 0x08}},
+                                       });
 }
 
 constexpr auto kor_usa = placeholder(0x18);
