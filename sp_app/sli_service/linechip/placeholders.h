@@ -15,7 +15,8 @@ constexpr uint8_t filler_byte(uint8_t seed, size_t at) { return os::low_byte(see
 template <size_t Size>
 constexpr std::array<uint8_t, Size> filler_image(uint8_t seed) {
   std::array<uint8_t, Size> image{};
-  for (size_t at = 0; at < Size; ++at) image[at] = filler_byte(seed, at);
+  size_t at = 0;
+  for (uint8_t& byte : image) byte = filler_byte(seed, at++);
   return image;
 }
 
