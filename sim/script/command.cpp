@@ -128,7 +128,7 @@ class Matcher {
     }
     if (value) {
       ++at_;
-    } else {
+    } else if (at_ > 0 && at_ >= furthest_) {
       miss(term.kind ? term.name + " (" + describe_kind(*term.kind) + ")" : "'" + term.name + "'");
     }
     return value;
