@@ -2,8 +2,11 @@
 # make test    every scenario and test, under the sanitizers
 # make lint    formatting, include order and clang-tidy
 # make arm     the modules for the board's processor, and the scenarios under qemu-arm
+# make fuzz    each fuzz target for FUZZ_SECONDS: see docs/fuzzing.md
 
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 10
+FUZZ_SEED ?= 1
 
 BUILD_PACKAGES := g++ cmake ninja-build ccache python3 libboost-context-dev libgtest-dev libgmock-dev \
                   libpri-dev tshark
@@ -11,7 +14,7 @@ BUILD_PACKAGES := g++ cmake ninja-build ccache python3 libboost-context-dev libg
 build = cmake --preset $(1) >/dev/null && cmake --build build/$(1) -j $(JOBS) $(addprefix --target ,$(2))
 check = ctest --test-dir build/$(1) -j $(JOBS) --output-on-failure --no-tests=error
 
-.PHONY: run test lint arm clean packages
+.PHONY: run test lint arm fuzz clean packages
 
 run: packages
 	@$(call build,host,qp5300)
@@ -32,6 +35,11 @@ arm: packages
 	@$(call build,arm)
 	tools/check-modules build/arm
 	$(call check,arm)
+
+fuzz: packages
+	@tools/need-packages clang libclang-rt-14-dev llvm-14
+	@$(call build,fuzz,fuzzer)
+	tools/fuzz $(FUZZ_SECONDS) $(FUZZ_SEED) $(JOBS) $(FUZZ_TARGETS)
 
 packages:
 	@tools/need-packages $(BUILD_PACKAGES)
