@@ -37,10 +37,12 @@ bool bring_up(Chip chip) {
   return sound;
 }
 
+// A card that has taken this one's place must stay silent until it is identified: nobody would serve its
+// interrupt, which would then never end.
 bool bring_up(Module module) {
   uni_reset_sleeping(module);
   bool sound = true;
-  for (const Chip chip : chips_of(module)) sound &= !rtl_cancelled() && bring_up(chip);
+  for (const Chip chip : chips_of(module)) sound &= !rtl_cancelled() && is_fitted(module) && bring_up(chip);
   return sound;
 }
 
