@@ -160,9 +160,11 @@ void Chip::raise(uint32_t header, std::span<const uint32_t> words) {
   queue_events(message);
 }
 
+// The outbox holds whole words only.
 void Chip::queue_events(std::span<const uint8_t> bytes) {
   if (events_.size() + bytes.size() > event_box_size) return overflow();
   events_.insert(events_.end(), bytes.begin(), bytes.end());
+  if (bytes.size() % 2 != 0) events_.push_back(0);
 }
 
 void Chip::overflow() { int2_ |= int2_overflow; }
