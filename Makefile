@@ -1,5 +1,6 @@
 # make run     play the example on the optimised build
 # make test    every scenario and test, under the sanitizers
+# make soak    random traffic and faults for each of SEEDS, MINUTES long, under the sanitizers
 # make lint    formatting, include order and clang-tidy
 # make arm     the modules for the board's processor, and the scenarios under qemu-arm
 # make fuzz    each fuzz target for FUZZ_SECONDS: see docs/fuzzing.md
@@ -14,7 +15,7 @@ BUILD_PACKAGES := g++ cmake ninja-build ccache python3 libboost-context-dev libg
 build = cmake --preset $(1) >/dev/null && cmake --build build/$(1) -j $(JOBS) $(addprefix --target ,$(2))
 check = ctest --test-dir build/$(1) -j $(JOBS) --output-on-failure --no-tests=error
 
-.PHONY: run test lint arm fuzz clean packages
+.PHONY: run test soak lint arm fuzz clean packages
 
 run: packages
 	@$(call build,host,qp5300)
@@ -23,6 +24,14 @@ run: packages
 test: packages
 	@$(call build,sanitized)
 	$(call check,sanitized)
+
+SEEDS ?= 100-199
+MINUTES ?= 15
+
+soak: packages
+	@$(call build,sanitized,soak)
+	seq $(firstword $(subst -, ,$(SEEDS))) $(lastword $(subst -, ,$(SEEDS))) | \
+	  xargs -P $(JOBS) -I SEED build/sanitized/soak run SEED $(MINUTES)
 
 lint: packages
 	@tools/need-packages clang-format clang-tidy

@@ -20,6 +20,7 @@ constexpr size_t record_length = 336;
 constexpr uint8_t last_segment = 0xFF;
 constexpr uint8_t isdn_task = 50;
 constexpr uint8_t version_info = 0x7A, init_request = 0x48, parameter_request = 0x49;
+constexpr uint8_t call_offered = 0x61, call_answered = 0x42, clearing = 0x63, clearing_accepted = 0x44;
 
 const std::string fifo_folder = "/qp5300/sys/fifo/bri/";
 
@@ -34,6 +35,7 @@ uint16_t country = 1000;
 uint8_t network_operator = 11;
 bool answers_by_default = true;
 std::optional<bool> told_to_answer;
+bool takes_calls = false;
 
 Record collected;  // the payload of the segments so far
 
@@ -99,6 +101,14 @@ std::span<const uint8_t> payload_of(std::span<const uint8_t> record) {
   return record.first(length).subspan(header_length);
 }
 
+void take_call(std::span<const uint8_t> frame) {
+  const uint8_t code = frame[code_at];
+  if (code != call_offered && code != clearing) return;
+  Record response = header(code == clearing ? clearing_accepted : call_answered, get_le16(frame, port_at));
+  response[conn_id_at] = frame[conn_id_at];
+  after(milliseconds(1), [response] { send_frame(response); });
+}
+
 void receive_call_frame(std::span<const uint8_t> record) {
   const auto payload = payload_of(record);
   const bool last = record[segment_at] == last_segment;
@@ -107,6 +117,7 @@ void receive_call_frame(std::span<const uint8_t> record) {
   }
   for (const uint8_t byte : payload) collected.push_back(byte);
   if (last) trace_message(record, std::exchange(collected, {}));
+  if (last && takes_calls) take_call(record);
 }
 
 void receive_management_frame(std::span<const uint8_t> record) {
@@ -151,6 +162,9 @@ void install() {
   });
   script::define("kp handshake <state:on|off>", "says whether the MP answers the restart handshake by itself",
                  [](const Arguments& a) { told_to_answer = a.is("state", "on"); });
+  script::define("kp answers <state:on|off>",
+                 "says whether the MP answers calls and their clearing by itself",
+                 [](const Arguments& a) { takes_calls = a.is("state", "on"); });
   script::define("kp network [country <country:0..65535>] [operator <operator:0..255>]",
                  "sets the network that the MP names in the handshake", [](const Arguments& a) {
                    country = a.number("country", country);

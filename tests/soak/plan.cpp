@@ -1,0 +1,235 @@
+#include "tests/soak/plan.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "sim/kernel/trace.h"
+#include "sim/script/script.h"
+#include "tests/fuzz/grammar.h"
+#include "tests/soak/fittings.h"
+
+namespace soak {
+namespace {
+
+using Steps = std::vector<std::string>;
+using Milliseconds = unsigned;
+
+constexpr unsigned slot_count = 3;
+constexpr unsigned receiver_count = 14;
+
+// The line processor tells two cards of one class apart only if it has seen the slot empty between them.
+constexpr Milliseconds time_to_change_cards = 30'000;
+constexpr Milliseconds time_to_reseat = 4'000;
+
+bool needs_its_card(const std::string& step) {
+  return std::ranges::any_of(std::array{"codec ", "dxt ", "vxt ", "card "},
+                             [&](const char* command) { return step.starts_with(command); });
+}
+
+Line whole_card(unsigned slot) { return {.slot = slot, .port = 64 * slot}; }
+
+class Planner {
+ public:
+  explicit Planner(unsigned seed) : dice_(seed), country_(dice_.below(48)), a_law_(dice_.below(2)) {
+    stories_.read(STORIES);
+  }
+
+  Plan plan(unsigned minutes) {
+    start_up();
+    make_trouble(minutes * 60'000);
+    Steps trouble = std::exchange(script_, {});
+    recover();
+    return {trouble, script_};
+  }
+
+ private:
+  struct Due {
+    unsigned slot;
+    std::string step;
+  };
+
+  struct Slot {
+    Fitting fitting;
+    std::optional<Fitting> next;  // while its card is out
+    Milliseconds next_due = 0;
+    bool needs_reset = false;
+  };
+
+  std::string with_values(std::string text, const Line& line) const {
+    const auto decimal = [](unsigned value) { return std::to_string(value); };
+    const auto byte = [](unsigned value) { return sim::format("%02X", value); };
+    const unsigned access = (line.slot - 1) * 6 + line.port % 64 / 2;
+    const std::pair<std::string, std::string> values[] = {
+        {"$port+1", decimal(line.port + 1)},
+        {"$port+2", decimal(line.port + 2)},
+        {"$port", decimal(line.port)},
+        {"$talker", byte(line.port)},
+        {"$access+1", decimal(access + 1)},
+        {"$access", decimal(access)},
+        {"$slot", decimal(line.slot)},
+        {"$card", byte((line.slot + 2) % slot_count)},
+        {"$country", byte(country_)},
+        {"$law", byte(a_law_)},
+        {"$receiver", byte(line.port % receiver_count)},
+    };
+    for (const auto& value : values) {
+      for (size_t at = 0; (at = text.find(value.first)) != std::string::npos;)
+        text.replace(at, value.first.size(), value.second);
+    }
+    return text;
+  }
+
+  // The steps of a story for a line, with every gap filled and every `do` written out.
+  Steps tell(const std::string& story, const Line& line) {
+    Steps steps;
+    const std::string filled = stories_.fill(story, [this] { return dice_.below(256); });
+    for (const std::string& piece : fuzz::split(filled, ';')) {
+      const std::string step = sim::script::without_comment(piece);
+      if (step.starts_with("do ")) {
+        for (const std::string& part : stories_.section(step.substr(3)))
+          std::ranges::copy(tell(part, line), std::back_inserter(steps));
+      } else if (step == "needs reset") {
+        slots_[line.slot].needs_reset = true;
+      } else if (step != "nothing") {
+        steps.push_back(with_values(step, line));
+      }
+    }
+    return steps;
+  }
+
+  void write(const std::string& story, const Line& line = {}) {
+    std::ranges::copy(tell(story, line), std::back_inserter(script_));
+  }
+
+  // The story begins now, and runs beside the others.
+  void begin(const std::string& story, const Line& line) {
+    Milliseconds time = now_;
+    for (const std::string& step : tell(story, line)) {
+      if (step.starts_with("wait ")) {
+        time += std::stoul(step.substr(5)) * (step.ends_with("ms") ? 1 : 1000);
+      } else {
+        agenda_.emplace(time, Due{line.slot, step});
+      }
+    }
+  }
+
+  void advance_to(Milliseconds time) {
+    const auto wait_until = [this](Milliseconds then) {
+      if (then > now_) script_.push_back(sim::format("wait %ums", then - now_));
+      now_ = std::max(now_, then);
+    };
+    for (; !agenda_.empty() && agenda_.begin()->first <= time; agenda_.erase(agenda_.begin())) {
+      wait_until(agenda_.begin()->first);
+      script_.push_back(agenda_.begin()->second.step);
+    }
+    wait_until(time);
+  }
+
+  std::vector<Line> lines() const {
+    std::vector<Line> all;
+    for (const Slot& slot : slots_) std::ranges::copy(slot.fitting.lines, std::back_inserter(all));
+    return all;
+  }
+
+  void insert(unsigned slot, Fitting fitting) {
+    write("slot $slot " + fitting.card, whole_card(slot));
+    for (const Line& line : fitting.lines) write("do " + line.kind + " set-up", line);
+    slots_[slot].fitting = std::move(fitting);
+    slots_[slot].next.reset();
+  }
+
+  void pull(unsigned number) {
+    Slot& slot = slots_[number];
+    if (slot.next) return;
+    const bool reseated = dice_.one_in(2);
+    slot.next = reseated ? slot.fitting : choose_fitting(number, dice_);
+    slot.next_due = now_ + (reseated ? dice_.below(time_to_reseat) : time_to_change_cards);
+    slot.needs_reset = reseated;
+    slot.fitting = {};
+
+    // brimod looks for its modules only when it is loaded.
+    std::erase_if(slot.next->lines, [this](const Line& line) {
+      return line.kind == "access pair" && std::ranges::count(lines_at_load_, line) == 0;
+    });
+    std::erase_if(agenda_, [=](const auto& due) {
+      return due.second.slot == number && needs_its_card(due.second.step);
+    });
+    write("slot $slot empty", whole_card(number));
+  }
+
+  void insert_due_cards() {
+    for (unsigned number = 1; number < slot_count; ++number) {
+      if (!slots_[number].next || slots_[number].next_due > now_) continue;
+      insert(number, *slots_[number].next);
+      begin("do activation", whole_card(number));
+    }
+  }
+
+  void start_up() {
+    for (unsigned slot = 0; slot < slot_count; ++slot) insert(slot, choose_fitting(slot, dice_));
+    lines_at_load_ = lines();
+    write("do start-up");
+    write(sim::format("service country %u law %s", country_, a_law_ ? "a" : "mu"));
+  }
+
+  void begin_fault(const Line& line) {
+    constexpr unsigned faults_for_each_pull = 25;
+    if (dice_.one_in(faults_for_each_pull)) return pull(1 + dice_.below(2));
+    const std::array<std::string, 4> sources{line.kind, line.chip, "mp", "board"};
+    begin("<" + dice_.one_of(sources) + " fault>", line);
+  }
+
+  void make_trouble(Milliseconds duration) {
+    const Milliseconds longest_gap = 200 << dice_.below(5);
+    const unsigned stories_for_each_fault = 2 << dice_.below(4);
+    while (now_ < duration) {
+      advance_to(now_ + dice_.below(longest_gap));
+      insert_due_cards();
+      const std::vector<Line> fitted = lines();
+      if (fitted.empty()) continue;
+      const Line& line = dice_.one_of(fitted);
+      dice_.one_in(stories_for_each_fault) ? begin_fault(line) : begin("<" + line.kind + ">", line);
+    }
+    advance_to(std::max(slots_[1].next_due, slots_[2].next_due));
+    insert_due_cards();
+    if (!agenda_.empty()) advance_to(agenda_.rbegin()->first);
+  }
+
+  void for_each_line(const std::string& section) {
+    for (const Line& line : lines()) write("do " + line.kind + " " + section, line);
+  }
+
+  void recover() {
+    write("do restart");
+    for (unsigned slot = 0; slot < slot_count; ++slot) {
+      if (slots_[slot].fitting.card == "empty") continue;
+      write(slots_[slot].needs_reset ? "do activation with reset" : "do activation", whole_card(slot));
+    }
+    write("do bring-up");
+    for_each_line("rest");
+    write("do settling");
+    for_each_line("call");
+    for (unsigned receiver = 0; receiver < receiver_count; ++receiver)
+      write("do receiver test", {.slot = 1, .port = 64 + receiver});
+    write("do pool test");
+  }
+
+  fuzz::Grammar stories_;
+  Dice dice_;
+  unsigned country_;
+  bool a_law_;
+  std::array<Slot, slot_count> slots_;
+  std::vector<Line> lines_at_load_;
+  std::multimap<Milliseconds, Due> agenda_;
+  Milliseconds now_ = 0;
+  Steps script_;
+};
+
+}  // namespace
+
+Plan make_plan(unsigned seed, unsigned minutes) { return Planner(seed).plan(minutes); }
+
+}  // namespace soak
