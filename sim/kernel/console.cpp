@@ -8,7 +8,7 @@ namespace {
 
 // The modules print some signs in EUC-KR, and may pass on any byte from outside. The trace stays plain text.
 std::string as_plain_text(unsigned char byte) {
-  const bool printable = byte >= ' ' && byte <= '~';
+  const bool printable = (byte >= ' ' && byte <= '~') || byte == '\t';
   return printable ? std::string(1, static_cast<char>(byte)) : sim::format("\\x%02X", byte);
 }
 

@@ -58,7 +58,9 @@ void sl2_card_mark(Slot slot, bool present) {
 }
 
 void dli_int_mask(Slot slot) {
-  if (!lacks_module(slot, module_kind::dlm)) renew_interrupt_masks();
+  if (lacks_module(slot, module_kind::dlm)) return;
+  dli_ints_mask(false);
+  dli_intd_mask(false);
 }
 
 void Active_mark(Slot slot, bool active) {
