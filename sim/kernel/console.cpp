@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "sim/kernel/probe.h"
 #include "sim/kernel/thread.h"
 #include "sim/kernel/trace.h"
 
@@ -23,6 +24,7 @@ void sim::kernel::flush_console(RtThread& thread) {
 }
 
 void rtl_printf(const char* format, ...) {
+  const sim::CabinetWork work;
   va_list values;
   va_start(values, format);
   const std::string text = sim::vformat(format, values);

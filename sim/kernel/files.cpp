@@ -4,6 +4,7 @@
 #include <map>
 
 #include "sim/kernel/faults.h"
+#include "sim/kernel/probe.h"
 #include "sim/kernel/thread.h"
 
 namespace sim {
@@ -132,6 +133,7 @@ int rtl_read(int fd, std::span<uint8_t> buffer) {
 }
 
 int rtl_write(int fd, std::span<const uint8_t> record) {
+  const sim::CabinetWork work;
   return opened(fd) ? opened(fd)->write(record) : refuse(RtError::bad_descriptor);
 }
 

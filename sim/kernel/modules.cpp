@@ -9,6 +9,7 @@
 #include "sim/kernel/faults.h"
 #include "sim/kernel/interrupts.h"
 #include "sim/kernel/scheduler.h"
+#include "sim/kernel/probe.h"
 #include "sim/kernel/thread.h"
 #include "sim/kernel/trace.h"
 
@@ -87,6 +88,7 @@ void rtl_main_wait() {
 }
 
 void* rtl_alloc_mem(size_t size) {
+  if (sim::probe) sim::probe->allocates(size);
   if (sim::is_failing("memory", std::to_string(size))) return nullptr;
   auto block = std::make_unique<std::byte[]>(size);
   void* address = block.get();

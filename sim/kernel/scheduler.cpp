@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "sim/kernel/faults.h"
+#include "sim/kernel/probe.h"
 #include "sim/kernel/thread.h"
 #include "sim/kernel/trace.h"
 
@@ -22,7 +23,6 @@ RtThread* running = &program;
 uint64_t ready_serial = 0;
 bool paused = false;
 std::string panic_text;
-std::function<void(const char*, Nanoseconds)> sleep_listener;
 
 bool in_thread() { return running != &program; }
 
@@ -78,7 +78,9 @@ void run(RtThread& thread) {
   if (now() == clock::horizon) return;
 
   running = &thread;
+  if (probe) probe->enters(thread);
   thread.fiber->resume();
+  if (probe) probe->leaves(thread);
   running = &program;
   if (thread.state == State::finished) {
     std::erase(live, &thread);
@@ -126,10 +128,6 @@ void spend_interruptibly(Nanoseconds duration) {
 
 const char* running_thread() { return running->name.c_str(); }
 
-void on_sleep(std::function<void(const char*, Nanoseconds)> listener) {
-  sleep_listener = std::move(listener);
-}
-
 RtThread& kernel::spawn(std::string name, std::string module, int priority, Action body) {
   RtThread& thread = all_threads.emplace_back();
   thread.number = all_threads.size();
@@ -167,7 +165,7 @@ using sim::running;
 bool rtl_sleep_until(Nanoseconds wake_up) {
   if (running->priority == sim::kernel::interrupt_priority) sim::panic("an interrupt handler sleeps");
   sim::kernel::flush_console(*running);
-  if (sim::sleep_listener) sim::sleep_listener(running->name.c_str(), wake_up);
+  if (sim::probe) sim::probe->sleeps(*running, wake_up);
   if (!sim::in_thread()) {
     sim::run_until(wake_up);
   } else if (running->cancelled) {

@@ -26,8 +26,7 @@ inline void spend(Nanoseconds duration) {
   }
 }
 
-// For measurements: the name of the running thread, and a call whenever a thread goes to sleep.
+// Its name, for messages.
 const char* running_thread();
-void on_sleep(std::function<void(const char* thread, Nanoseconds wake_up)> listener);
 
 }  // namespace sim

@@ -48,6 +48,14 @@ q931_call* call = nullptr;  // the latest
 int channel = 1;
 Frame arrived;
 
+template <class Function, class... Values>
+auto timed(Function function, Values... values) {
+  libpri_time.start();
+  const auto result = function(values...);
+  libpri_time.stop();
+  return result;
+}
+
 int read_frame(struct pri* /*link*/, void* buffer, int /*size*/) {
   std::copy(arrived.begin(), arrived.end(), static_cast<uint8_t*>(buffer));
   return static_cast<int>(arrived.size()) + check_bytes;
@@ -55,7 +63,9 @@ int read_frame(struct pri* /*link*/, void* buffer, int /*size*/) {
 
 int write_frame(struct pri* /*link*/, void* buffer, int size) {
   const auto* bytes = static_cast<const uint8_t*>(buffer);
+  const bool timing = libpri_time.stop();
   sim::isdn_line::send_to(0, {bytes, bytes + size - check_bytes});
+  if (timing) libpri_time.start();
   return size;
 }
 
@@ -75,7 +85,7 @@ void accept_setup(const pri_event_ring& setup) {
 
 void complete_clearing(const char* how, const pri_event_hangup& clearing) {
   trace("pri %s cause %d", how, clearing.cause);
-  pri_hangup(far_end, clearing.call, clearing.cause);
+  timed(pri_hangup, far_end, clearing.call, clearing.cause);
 }
 
 void report(const pri_event* event) {
@@ -98,7 +108,7 @@ void report(const pri_event* event) {
 void run_timers() {
   const timeval* const due = pri_schedule_next(far_end);
   if (due != nullptr && seconds(due->tv_sec) + due->tv_usec * 1000 <= sim::now()) {
-    report(pri_schedule_run(far_end));
+    report(timed(pri_schedule_run, far_end));
   }
   sim::after(milliseconds(10), run_timers);
 }
@@ -106,7 +116,7 @@ void run_timers() {
 void start(const Arguments& a) {
   sim::isdn_line::plug(0, [](const Frame& frame) {
     arrived = frame;
-    report(pri_check_event(far_end));
+    report(timed(pri_check_event, far_end));
   });
   pri_set_message(complain);
   pri_set_error(complain);
@@ -127,8 +137,8 @@ void place_call(const Arguments& a) {
   pri_sr_set_bearer(setup, PRI_TRANS_CAP_SPEECH, PRI_LAYER_1_ALAW);
   pri_sr_set_called(setup, called.data(), PRI_UNKNOWN, a.has("complete"));
   pri_sr_set_caller(setup, calling.data(), nullptr, PRI_NATIONAL_ISDN, PRES_ALLOWED_USER_NUMBER_NOT_SCREENED);
-  call = pri_new_call(far_end);
-  pri_setup(far_end, call, setup);
+  call = timed(pri_new_call, far_end);
+  timed(pri_setup, far_end, call, setup);
   pri_sr_free(setup);
 }
 
@@ -139,16 +149,16 @@ void install_libpri() {
   define("pri <side:user|network> [ptp]", "plugs libpri into access 0", start);
   define("pri call <called:word> from <calling:word> [complete]", "sends SETUP for B2", place_call);
   define("pri dial <digits:word>", "sends INFORMATION for each digit", [](const Arguments& a) {
-    for (const char digit : a.word("digits")) pri_information(far_end, call, digit);
+    for (const char digit : a.word("digits")) timed(pri_information, far_end, call, digit);
   });
-  define("pri more", "asks for digits", [](auto&) { pri_need_more_info(far_end, call, channel, 0); });
-  define("pri proceed", "sends CALL PROCEEDING", [](auto&) { pri_proceeding(far_end, call, channel, 0); });
-  define("pri alert", "sends ALERTING", [](auto&) { pri_acknowledge(far_end, call, channel, 0); });
-  define("pri answer", "sends CONNECT", [](auto&) { pri_answer(far_end, call, channel, 0); });
-  define("pri hold", "sends HOLD", [](auto&) { pri_hold(far_end, call); });
-  define("pri retrieve", "sends RETRIEVE", [](auto&) { pri_retrieve(far_end, call, 0); });
+  define("pri more", "asks for digits", [](auto&) { timed(pri_need_more_info, far_end, call, channel, 0); });
+  define("pri proceed", "sends CALL PROCEEDING", [](auto&) { timed(pri_proceeding, far_end, call, channel, 0); });
+  define("pri alert", "sends ALERTING", [](auto&) { timed(pri_acknowledge, far_end, call, channel, 0); });
+  define("pri answer", "sends CONNECT", [](auto&) { timed(pri_answer, far_end, call, channel, 0); });
+  define("pri hold", "sends HOLD", [](auto&) { timed(pri_hold, far_end, call); });
+  define("pri retrieve", "sends RETRIEVE", [](auto&) { timed(pri_retrieve, far_end, call, 0); });
   define("pri hangup <cause>", "clears the call",
-         [](const Arguments& a) { pri_hangup(far_end, call, static_cast<int>(a.number("cause"))); });
+         [](const Arguments& a) { timed(pri_hangup, far_end, call, static_cast<int>(a.number("cause"))); });
 }
 
 }  // namespace interop
