@@ -101,6 +101,7 @@ void rtl_free_mem(void* block) {
 }
 
 void rtl_mem_in_use(const void* block, bool in_use) {
+  const sim::CabinetWork work;
   const bool changed = in_use ? sim::handed_out.insert(block).second : sim::handed_out.erase(block) == 1;
   if (!changed) sim::panic("a block is %s twice", in_use ? "handed out" : "given back");
 }

@@ -38,6 +38,8 @@ bool glob(std::string_view pattern, std::string_view text) {
 }  // namespace
 
 bool matches(std::string_view pattern, std::string_view text) {
+  // Most lines already differ in the first word.
+  if (!text.starts_with(pattern.substr(0, pattern.find_first_of("*? \t")))) return false;
   const std::string wanted = squeezed(pattern);
   const std::string seen = squeezed(text);
   return glob(wanted, seen) || (wanted.ends_with(" *") && glob(wanted, seen + ' '));

@@ -19,7 +19,7 @@ class Probe {
 
 inline Probe* probe = nullptr;
 
-// Marks what the cabinet does on a thread's stack, such as tracing a record, as not that thread's work.
+// Marks what the cabinet does in a thread's call, such as tracing a record, as not that thread's own work.
 class CabinetWork {
  public:
   CabinetWork() {

@@ -32,7 +32,10 @@ void make_ready(RtThread& thread) {
   thread.awaited = nullptr;
 }
 
-void yield() { running->fiber->suspend(); }
+void yield() {
+  const CabinetWork work;
+  running->fiber->suspend();
+}
 
 void yield_to(const RtThread& other) {
   if (in_thread() && other.priority > running->priority) yield();
@@ -45,6 +48,7 @@ void give_up_cpu(State state) {
 }
 
 [[noreturn]] void thread_entry() {
+  if (probe) probe->enters(*running);
   running->body();
   kernel::flush_console(*running);
   kernel::wake(running);
@@ -78,9 +82,7 @@ void run(RtThread& thread) {
   if (now() == clock::horizon) return;
 
   running = &thread;
-  if (probe) probe->enters(thread);
   thread.fiber->resume();
-  if (probe) probe->leaves(thread);
   running = &program;
   if (thread.state == State::finished) {
     std::erase(live, &thread);

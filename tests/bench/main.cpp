@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -36,8 +37,14 @@ std::string in_ms(Nanoseconds time) {
   return time == 0 ? "-" : sim::format("%.0f ms", static_cast<double>(time) / milliseconds(1));
 }
 
+void print_heading() {
+  std::puts("                        simulated time per host time   10 ms thread, busy  worst delay, busy");
+  std::puts("                             idle            busy          worst  missed  off-hook   command");
+  std::puts("both slots       lines    wall     CPU    wall     CPU      tick   ticks to report to action");
+}
+
 void print_row(const std::string& name, const std::string& lines, const TrafficFigures& f) {
-  std::printf("%-16s %5s %7.0f %7.0f %7.0f %7.0f %7.1f %% %7u %9s %9s\n", name.c_str(), lines.c_str(),
+  std::printf("%-16s %5s %7.0f %7.0f %7.0f %7.0f %7.2f %% %7u %9s %9s\n", name.c_str(), lines.c_str(),
               f.idle.per_wall_time, f.idle.per_cpu_time, f.busy.per_wall_time, f.busy.per_cpu_time,
               100 * f.tick_share, f.missed_ticks, in_ms(f.off_hook).c_str(), in_ms(f.command).c_str());
 }
@@ -58,19 +65,17 @@ TrafficFigures worse(const TrafficFigures& a, const TrafficFigures& b) {
 }
 
 void print_traffic(const std::string& pattern) {
-  std::puts("                        simulated time per host time   10 ms thread, busy  worst delay, busy");
-  std::puts("                             idle            busy          worst  missed  off-hook   command");
-  std::puts("both slots       lines    wall     CPU    wall     CPU      tick   ticks to report to action");
   std::optional<TrafficFigures> worst;
   for (const Family& family : families()) {
     if (family.card.find(pattern) == std::string::npos) continue;
+    if (!worst) print_heading();
     const TrafficFigures figures = in_fresh_process(family.card, [&] { return measure_traffic(family); });
     print_row(family.card, std::to_string(2 * family.lines), figures);
     worst = worse(worst.value_or(figures), figures);
   }
   if (!worst) return;
   print_row("worst of all", "", *worst);
-  std::printf("\nMemory taken from the kernel: %u blocks at start-up, %u under traffic\n",
+  std::printf("\nMemory from the kernel: %u blocks at start-up, for brimod's pools; %u under traffic\n",
               worst->start_up_blocks, worst->later_blocks);
 }
 
@@ -88,7 +93,6 @@ int main(int argc, char** argv) {
   sim::build_cabinet();
   sim::script::set_strict(true);
   bench::print_traffic(argc > 1 ? argv[1] : "");
-  if (argc > 1) return sim::passed;
   bench::print_call("outgoing", bench::Direction::outgoing);
   bench::print_call("incoming", bench::Direction::incoming);
 }
