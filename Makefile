@@ -4,6 +4,7 @@
 # make lint    formatting, include order and clang-tidy
 # make arm     the modules for the board's processor, and the scenarios under qemu-arm
 # make fuzz    each fuzz target for FUZZ_SECONDS: see docs/fuzzing.md
+# make bench   speed, delays and size: see docs/performance.md
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 10
@@ -15,7 +16,7 @@ BUILD_PACKAGES := g++ cmake ninja-build ccache python3 libboost-context-dev libg
 build = cmake --preset $(1) >/dev/null && cmake --build build/$(1) -j $(JOBS) $(addprefix --target ,$(2))
 check = ctest --test-dir build/$(1) -j $(JOBS) --output-on-failure --no-tests=error
 
-.PHONY: run test soak lint arm fuzz clean packages
+.PHONY: run test soak lint arm fuzz bench clean packages
 
 run: packages
 	@$(call build,host,qp5300)
@@ -49,6 +50,13 @@ fuzz: packages
 	@tools/need-packages clang libclang-rt-14-dev llvm-14
 	@$(call build,fuzz,fuzzer)
 	tools/fuzz $(FUZZ_SECONDS) $(FUZZ_SEED) $(JOBS) $(FUZZ_TARGETS)
+
+bench: packages
+	@tools/need-packages g++-arm-linux-gnueabi
+	@$(call build,host,bench)
+	@$(call build,arm,qp5300)
+	@build/host/bench
+	@tools/check-modules build/arm
 
 packages:
 	@tools/need-packages $(BUILD_PACKAGES)

@@ -8,8 +8,8 @@
 #include "platform/modules.h"
 #include "sim/kernel/faults.h"
 #include "sim/kernel/interrupts.h"
-#include "sim/kernel/scheduler.h"
 #include "sim/kernel/probe.h"
+#include "sim/kernel/scheduler.h"
 #include "sim/kernel/thread.h"
 #include "sim/kernel/trace.h"
 

@@ -33,7 +33,8 @@ Names channel_names(unsigned slot, unsigned line, unsigned round) {
 
 const Step connect{"send 00/0 port $port $mate 00 00", "hears port $port <- port *", milliseconds(500),
                    Delay::command};
-const Step disconnect{"send 00/4 port $port", "hears port $port <- nothing", milliseconds(500), Delay::command};
+const Step disconnect{"send 00/4 port $port", "hears port $port <- nothing", milliseconds(500),
+                      Delay::command};
 
 Traffic stations() {
   return {port_names,
@@ -77,12 +78,13 @@ Traffic trunks() {
 }
 
 Traffic span() {
-  return {port_names,
-          {"card $slot mode 02"},
-          {{"card $slot event 01 00 00 $line", "mp 6 01/?? port $port *", milliseconds(500), Delay::off_hook},
-           {"card $slot event 04 00 07 $line", "mp 6 04/07 port $port *", milliseconds(500)},
-           {"send 20/2 port $port 10", "card $slot command 08 00 10 $line *", milliseconds(500), Delay::command},
-           {"card $slot event 02 00 00 $line", "mp 6 02/?? port $port *", milliseconds(500)}}};
+  return {
+      port_names,
+      {"card $slot mode 02"},
+      {{"card $slot event 01 00 00 $line", "mp 6 01/?? port $port *", milliseconds(500), Delay::off_hook},
+       {"card $slot event 04 00 07 $line", "mp 6 04/07 port $port *", milliseconds(500)},
+       {"send 20/2 port $port 10", "card $slot command 08 00 10 $line *", milliseconds(500), Delay::command},
+       {"card $slot event 02 00 00 $line", "mp 6 02/?? port $port *", milliseconds(500)}}};
 }
 
 Traffic isdn_calls() {

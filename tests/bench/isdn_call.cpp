@@ -30,20 +30,16 @@ void play(std::initializer_list<std::string> lines) {
 }
 
 void call_out() {
-  play({"kp send 41 port 64 conn 1 " + std::string(setup_data), "expect 2s pri setup *",
-        "pri proceed", "expect 1s kp 6 66 *",
-        "pri alert", "expect 1s kp 6 65 *",
-        "pri answer", "expect 1s kp 6 62 *",
+  play({"kp send 41 port 64 conn 1 " + std::string(setup_data), "expect 2s pri setup *", "pri proceed",
+        "expect 1s kp 6 66 *", "pri alert", "expect 1s kp 6 65 *", "pri answer", "expect 1s kp 6 62 *",
         "kp send 43 port 64 conn 1", "expect 1s pri disconnected *", "expect 1s kp 6 64 *"});
 }
 
 void call_in(unsigned number) {
   const std::string call = " port 64 conn " + std::to_string(offered_call_id(number));
-  play({"pri call 301 from 4711 complete", "expect 2s kp 6 61" + call + " *",
-        "kp send 45" + call, "expect 1s pri alerting",
-        "kp send 42" + call, "expect 1s pri connected *",
-        "pri hangup 16", "expect 1s kp 6 63 *",
-        "kp send 44" + call, "expect 1s kp 6 64 *"});
+  play({"pri call 301 from 4711 complete", "expect 2s kp 6 61" + call + " *", "kp send 45" + call,
+        "expect 1s pri alerting", "kp send 42" + call, "expect 1s pri connected *", "pri hangup 16",
+        "expect 1s kp 6 63 *", "kp send 44" + call, "expect 1s kp 6 64 *"});
 }
 
 // Leaves out the calls during which the host ran another process.

@@ -22,7 +22,8 @@ namespace {
 template <class Measure>
 auto in_fresh_process(const std::string& name, Measure measure) {
   using Figures = decltype(measure());
-  void* const shared = mmap(nullptr, sizeof(Figures), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* const shared =
+      mmap(nullptr, sizeof(Figures), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (shared == MAP_FAILED) std::exit(sim::failed);
   auto* const figures = static_cast<Figures*>(shared);
   std::fflush(stdout);

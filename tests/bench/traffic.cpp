@@ -36,7 +36,8 @@ std::vector<std::string> for_every_line(const Family& family, const std::string&
     for (unsigned line = 0; line < family.lines && !text.empty(); ++line) {
       std::string& spelled = texts.emplace_back(text);
       for (const auto& [name, value] : family.traffic.names(slot, line, round)) {
-        if (const size_t at = spelled.find(name); at != std::string::npos) spelled.replace(at, name.size(), value);
+        if (const size_t at = spelled.find(name); at != std::string::npos)
+          spelled.replace(at, name.size(), value);
       }
     }
   }
@@ -85,7 +86,9 @@ class Watch : public sim::Probe {
     if (taken > tick_period) ++figures_.missed_ticks;
   }
 
-  void allocates(size_t /*size*/) override { ++(in_traffic_ ? figures_.later_blocks : figures_.start_up_blocks); }
+  void allocates(size_t /*size*/) override {
+    ++(in_traffic_ ? figures_.later_blocks : figures_.start_up_blocks);
+  }
 
  private:
   void notice(const sim::TraceLine& line) {

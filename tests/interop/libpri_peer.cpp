@@ -152,7 +152,8 @@ void install_libpri() {
     for (const char digit : a.word("digits")) timed(pri_information, far_end, call, digit);
   });
   define("pri more", "asks for digits", [](auto&) { timed(pri_need_more_info, far_end, call, channel, 0); });
-  define("pri proceed", "sends CALL PROCEEDING", [](auto&) { timed(pri_proceeding, far_end, call, channel, 0); });
+  define("pri proceed", "sends CALL PROCEEDING",
+         [](auto&) { timed(pri_proceeding, far_end, call, channel, 0); });
   define("pri alert", "sends ALERTING", [](auto&) { timed(pri_acknowledge, far_end, call, channel, 0); });
   define("pri answer", "sends CONNECT", [](auto&) { timed(pri_answer, far_end, call, channel, 0); });
   define("pri hold", "sends HOLD", [](auto&) { timed(pri_hold, far_end, call); });
