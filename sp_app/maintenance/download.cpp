@@ -17,7 +17,8 @@ namespace {
 
 using os::raw;
 
-constexpr size_t largest_file = 0x100000;
+// Room for an image of this program, while it keeps the whole module within 2 MiB.
+constexpr size_t largest_file = 576 * 1024;
 constexpr uint8_t card_reset_ticks = 6;
 constexpr uint16_t stalled_secs = 3;
 
