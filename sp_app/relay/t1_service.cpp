@@ -107,8 +107,9 @@ bool is_t1_card(Slot slot) { return is_one_of(CARDID[slot], CardClass::rovad, Ca
 
 }  // namespace
 
-// Spans left over from the slot's last card would make the new one pass for a T1/E1 card.
+// What the slot's last card left would make the new one pass for a T1/E1 card, or for one in its loader.
 void ini_card_ipc(Slot slot) {
+  PGM_LOAD_STATE[slot] = {};
   ROVAD2_PART1[slot] = ROVAD2_PART2[slot] = Signalling::none;
   t1_pri_id_flag_low[slot] = cardtb[slot] == CardType::rovad ? SpanMode::t1_cas : SpanMode::t1_pri;
   if (is_t1_card(slot)) card_ipc_intclr[slot] = interrupt_clear_register;
