@@ -110,9 +110,12 @@ bool conclude_bring_up(Module unit) {
   return false;
 }
 
+// A card in reset does not drive the bus, which would read as ringing on every line.
+bool is_in_service(Slot slot, InitState state) { return state == InitState::running && !is_restarting(slot); }
+
 void serve_qslac_card(Slot slot) {
   InitState& state = SCP_INIT_END[slot];
-  if (state == InitState::running) return trk_port_service(circuits_of(slot));
+  if (is_in_service(slot, state)) return trk_port_service(circuits_of(slot));
   if (!has_settled(state, porttb[port_at(slot, 0)], card_settling_time)) return;
   if (is_restarting(slot)) return;
 
@@ -126,7 +129,7 @@ void serve_qslac_card(Slot slot) {
 
 void serve_module(Module module) {
   InitState& state = UNI_INIT_END[module];
-  if (state == InitState::running) return trk_port_service(ports_of(module));
+  if (is_in_service(module.slot(), state)) return trk_port_service(ports_of(module));
   if (!has_settled(state, porttb[port_at(module, 0)], module_settling_time)) return;
   if (is_restarting(module)) return;
 

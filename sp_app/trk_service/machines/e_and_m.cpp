@@ -79,10 +79,21 @@ void signal_answer(const port_rec& port) {
 
 bool must_drop_line(port_rec& port) { return take_up_release(port) || is_requested(port, mp_request::flash); }
 
+// The 20 ms scan takes a line of the three-trunk card before the idle state believes in the seizure.
+void drop_short_seizure(port_rec& port) {
+  if (port.port_kind != CardType::em3 || !is_busy(port)) return;
+  drive(port, Drive::idle);
+  port.tmr_20ms = 0;
+  port.line_flags.clear(line_flag::count_pulses);
+  port.port_flags.clear(port_flag::busy);
+}
+
 void enm_state_0(port_rec& port) {
   resume(port, timer_50ms);
   if (take_up_release(port)) return wait_opp_hon_ENM(port);
-  if (!has_lasted(port, is_far_end_active(port), parameters(port).detection_time)) return;
+  const bool active = is_far_end_active(port);
+  if (!active) drop_short_seizure(port);
+  if (!has_lasted(port, active, parameters(port).detection_time)) return;
 
   port.port_flags.set(port_flag::busy);
   start_alone(port, timer_100ms);
