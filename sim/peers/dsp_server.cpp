@@ -2,6 +2,7 @@
 
 #include "sim/kernel/clock.h"
 #include "sim/kernel/trace.h"
+#include "sim/peers/fields.h"
 #include "sim/peers/voice_dsp.h"
 #include "sim/script/command.h"
 
@@ -48,7 +49,7 @@ void take_frame(std::span<const uint8_t> frame) {
       frame[2] != line_processor) {
     return complain("dsp server: malformed frame of %zu bytes", frame.size());
   }
-  const size_t length = frame[4] | frame[5] << 8;
+  const size_t length = get_le16(frame, 4);
   if (frame[3] == client_start && length == 0) {
     trace("dsp client starts");
     if (start_delay) send(server_ready, *start_delay);

@@ -6,6 +6,7 @@
 #include "sim/board/engine/time_switch.h"
 #include "sim/kernel/clock.h"
 #include "sim/kernel/trace.h"
+#include "sim/peers/fields.h"
 #include "sim/script/command.h"
 
 namespace sim::voice_dsp {
@@ -49,8 +50,6 @@ struct Channel {
 std::array<Channel, channel_count> channels;
 std::function<void(Record)> to_server;
 Topic commands_topic("dsp");
-
-unsigned le16(Bytes bytes, size_t at) { return bytes[at] | bytes[at + 1] << 8; }
 
 Record words(std::initializer_list<unsigned> values, Bytes tail = {}) {
   Record bytes;
@@ -155,8 +154,8 @@ void obey(unsigned number, unsigned code, Bytes parameters) {
 
 // The status, and for a created or destroyed channel its id and number, which are the same here.
 Record response_to(unsigned code, Bytes command) {
-  const unsigned first = le16(command, parameters_at);
-  const unsigned second = le16(command, parameters_at + 2);
+  const unsigned first = get_le16(command, parameters_at);
+  const unsigned second = get_le16(command, parameters_at + 2);
   if (code == create_channel) return words({0, second, second});
   return code == destroy_channel ? words({0, first}) : words({0});
 }
@@ -192,12 +191,12 @@ void install(std::function<void(Record message)> send) {
 }
 
 void take_command(std::span<const uint8_t, message_size> command) {
-  const unsigned id = le16(command, 0);
+  const unsigned id = get_le16(command, 0);
   const size_t length = command[2];
   const uint8_t index = command[3];
   const uint8_t message_class = command[4];
   const uint8_t type = command[5];
-  const unsigned code = le16(command, 6);
+  const unsigned code = get_le16(command, 6);
 
   const bool addressed = message_class == device_class ? id == supervisor : id < channel_count;
   if (!addressed || length < bare_length || length % 2 != 0) {

@@ -22,7 +22,6 @@ inline bool CONF_TRACE = false;
 // No console command reaches these; a debugger does.
 inline uint8_t SCP_TRACE = 0;
 inline uint16_t SCP_TRACE_PORT = 0;
-inline uint8_t TRACE_LCS_SP = 0;
 inline uint8_t TRACE_LCS_MP = 0;
 inline uint16_t TRACE_LCS_PORT = 0;  // the two local ports that these follow; 0xFFFF in the first is all
 inline uint16_t TRACE_LCS_PORT1 = 0;

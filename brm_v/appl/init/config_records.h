@@ -18,7 +18,6 @@ constexpr uint8_t etsi_operator = 11;
 // How the records of an access begin.
 struct AccessConfig {
   static constexpr size_t block_count = 4;
-  static constexpr size_t first_block = 8;
   static constexpr size_t access = 8;
 };
 

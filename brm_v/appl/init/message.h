@@ -60,8 +60,6 @@ struct stack_buffer_rec {
 };
 
 struct MsgHeader {
-  static constexpr size_t wire_size = 6;
-
   Entity from = Entity::nil;
   Entity to = Entity::nil;
   uint8_t nai = nil_byte;

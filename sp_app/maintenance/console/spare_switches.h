@@ -21,6 +21,7 @@ inline bool TRACE_VOIP_VCX_RX = false;
 inline bool TRACE_VOIP_VCX_TX = false;
 inline bool TRACE_VOIP_MP_RX = false;
 inline bool TRACE_VOIP_MP_TX = false;
+inline uint8_t TRACE_LCS_SP = 0;
 inline bool SPMP_MSG_TRACE = false;
 inline uint8_t MPSP_MSG_NO0 = 0;
 inline uint8_t SPMP_MSG_NO0 = 0;
