@@ -70,7 +70,7 @@ Chip::Chip(Card& card, unsigned place, unsigned number)
 
 std::optional<uint8_t> Chip::read(uint16_t offset) {
   if (offset == interrupt_requests) return signals(Signal::receive_interrupt) ? ~request_bit_ : 0xFF;
-  if (offset == first_data_register + index_ && frame_) return give_byte();
+  if (offset == first_data_register + index_ && selected_) return frame_ ? give_byte() : 0xFF;
   return std::nullopt;
 }
 
@@ -88,7 +88,7 @@ void Chip::reset_changed(bool /*held*/) {
   phase_ = Phase::boot_code;
   frame_.reset();
   registers_.clear();
-  hung_ = last_gasp_ = false;
+  selected_ = hung_ = last_gasp_ = false;
   forget_firmware_state();
 }
 
@@ -102,6 +102,7 @@ bool Chip::running() const {
 
 void Chip::select(bool selected) {
   const std::optional<Frame> ended = std::exchange(frame_, std::nullopt);
+  selected_ = selected;
   if (selected && answers()) frame_ = Frame{};
   if (ended && ended->half) complain("dxt %u: a transfer ends within a word", port_);
   if (ended && !ended->inbox.empty()) take_inbox(ended->inbox);

@@ -78,6 +78,7 @@ class Chip : public Device {
   unsigned revision_ = 2;
   Faults faults_;
 
+  bool selected_ = false;
   std::optional<Frame> frame_;
   Phase phase_ = Phase::boot_code;
   std::map<unsigned, uint16_t> registers_;
