@@ -74,6 +74,10 @@ const std::vector<std::string>& Grammar::section(const std::string& name) const 
   return found->second;
 }
 
+const std::string& Grammar::line_of(const std::string& name, const Choices& choices) const {
+  return one_of(section(name), choices);
+}
+
 std::string Grammar::fill(const std::string& text, const Choices& choices) const {
   std::string filled;
   size_t at = 0;
@@ -97,7 +101,7 @@ std::string Grammar::fill_gap(const std::string& gap, const Choices& choices) co
   if (gap.find('|') != none) return one_of(split(gap, '|'), choices);
   if (const size_t dots = gap.find(".."); dots != none)
     return number_within(gap.substr(0, dots), gap.substr(dots + 2), choices);
-  return fill(one_of(section(gap), choices), choices);
+  return fill(line_of(gap, choices), choices);
 }
 
 }  // namespace fuzz

@@ -19,6 +19,7 @@ class Grammar {
   void define(const std::string& name, const std::string& text) { sections_[name] = {text}; }
 
   const std::vector<std::string>& section(const std::string& name) const;
+  const std::string& line_of(const std::string& name, const Choices& choices) const;
   std::string fill(const std::string& text, const Choices& choices) const;
 
  private:

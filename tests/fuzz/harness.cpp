@@ -10,6 +10,7 @@
 #include <random>
 
 #include "sim/cabinet.h"
+#include "sim/kernel/pattern.h"
 #include "sim/kernel/trace.h"
 #include "sim/script/player.h"
 #include "tests/fuzz/grammar.h"
@@ -28,10 +29,13 @@ uint8_t throw_dice() {
   return dice();
 }
 
-void play(const std::string& text, const Choices& choices) {
-  for (const std::string& command : split(target.fill(text, choices), ';')) {
-    journal << command << '\n' << std::flush;
-    sim::script::play(command);
+// Each part is filled only when its turn comes, as it may name the call that the part before has made.
+void play(const std::string& line, const Choices& choices) {
+  for (const std::string& part : split(line, ';')) {
+    for (const std::string& command : split(target.fill(part, choices), ';')) {
+      journal << command << '\n' << std::flush;
+      sim::script::play(command);
+    }
   }
 }
 
@@ -39,11 +43,17 @@ void play_section(const std::string& name) {
   for (const std::string& line : target.section(name)) play(line, throw_dice);
 }
 
-// The id of an incoming ISDN call changes from call to call, so no input could keep hitting it.
-void note_offered_call(const sim::TraceLine& line) {
-  const std::string offer = "kp 6 61 ";
-  if (!line.text.starts_with(offer)) return;
-  target.define("offered call", line.text.substr(offer.size(), line.text.find(" channel") - offer.size()));
+// The ids of an ISDN call change from call to call, so no input could keep hitting them.
+void note_latest_call(const sim::TraceLine& line) {
+  if (sim::matches("kp 6 61 *", line.text) || sim::matches("kp 6 62 *", line.text)) {
+    const auto words = split(line.text, ' ');
+    target.define("mp's call", "port " + words[4] + " conn " + words[6]);
+  } else if (sim::matches("q931 * tx SETUP ref *", line.text)) {
+    constexpr unsigned from_called_side = 0x80;
+    const auto words = split(line.text, ' ');
+    const unsigned reference = std::stoul(words[5], nullptr, 16) | from_called_side;
+    target.define("called end", sim::format("dchan %s say 08 01 %02X", words[1].c_str(), reference));
+  }
 }
 
 void start(const std::filesystem::path& path) {
@@ -51,14 +61,15 @@ void start(const std::filesystem::path& path) {
   target.read(path);
   journal.open(path.filename().replace_extension("scn"));
   sim::build_cabinet();
-  sim::on_trace(note_offered_call);
+  sim::on_trace(note_latest_call);
   play_section("once");
 }
 
 void play_input(const uint8_t* next, const uint8_t* end) {
   static unsigned inputs = 0;
   if (inputs++ % inputs_per_round == 0) play_section("each round");
-  while (next != end) play("<step>", [&] { return next != end ? *next++ : 0; });
+  const Choices choices = [&] { return next != end ? *next++ : 0; };
+  while (next != end) play(target.line_of("step", choices), choices);
   play_section("after each input");
 }
 
