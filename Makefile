@@ -13,7 +13,7 @@ FUZZ_SEED ?= 1
 BUILD_PACKAGES := g++ cmake ninja-build ccache python3 libboost-context-dev libgtest-dev libgmock-dev \
                   libpri-dev tshark
 
-build = cmake --preset $(1) >/dev/null && cmake --build build/$(1) -j $(JOBS) $(addprefix --target ,$(2))
+build = cmake --preset $(1) --no-warn-unused-cli >/dev/null && cmake --build build/$(1) -j $(JOBS) $(addprefix --target ,$(2))
 check = ctest --test-dir build/$(1) -j $(JOBS) --output-on-failure --no-tests=error
 
 .PHONY: run test soak lint arm fuzz bench clean packages
