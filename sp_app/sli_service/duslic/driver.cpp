@@ -69,7 +69,7 @@ class DuslicDriver final : public StationDriver {
       case LineAction::release:
       case LineAction::end_ring: return return_to_idle(line);
       case LineAction::open: return switch_feed(line, LineMode::disabled);
-      case LineAction::end_open: return switch_feed(line, LineMode::standby);
+      case LineAction::end_open: switch_feed(line, LineMode::standby); return relight_lamp(line);
       case LineAction::caller_id: return prepare_for_caller_id(line);
       default: return;
     }

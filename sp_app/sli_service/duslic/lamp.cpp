@@ -115,6 +115,11 @@ void relight_lamp(Line line) {
   if (has_message(line) && !shows_messages_by_polarity()) DXT_MWI_CONTROL(line, true);
 }
 
+void restore_lamps(Module module) {
+  if (shows_messages_by_polarity()) return;
+  for (const HwPort port : ports_of(module)) activity_of(Line(port)).mwi_pending |= has_message(Line(port));
+}
+
 }  // namespace sp::dxt
 
 void sp::DXT_MWI_TRIGGER() { dxt::for_each_running_line(dxt::apply_pending_change); }

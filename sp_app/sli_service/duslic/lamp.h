@@ -18,4 +18,7 @@ void message_waiting_changed(Line line);
 void hide_waiting_message(Line line);
 void relight_lamp(Line line);
 
+// Chips that have been loaded again know nothing of the messages that wait.
+void restore_lamps(Module module);
+
 }  // namespace sp::dxt

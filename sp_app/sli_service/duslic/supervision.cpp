@@ -7,6 +7,7 @@
 #include "sp_app/sli_service/duslic/bring_up.h"
 #include "sp_app/sli_service/duslic/duslic.h"
 #include "sp_app/sli_service/duslic/host.h"
+#include "sp_app/sli_service/duslic/lamp.h"
 #include "sp_app/sli_service/duslic/line_record.h"
 #include "sp_app/sli_service/stations.h"
 
@@ -59,6 +60,7 @@ void take_result(Module module, bool succeeded) {
     sli_init_trigger_timer = ticks_between_requests;
     register_line_interrupts();
     rtl_printf("\r\n[SP] SLOT:0x%02X LOC:0x%02X SLI INITIAL COMPLETE", module.slot().value, module.place());
+    restore_lamps(module);
     UNI_INIT_END[module] = InitState::running;
   } else if (may_try_again(INIT_FAIL_COUNTER[module])) {
     UNI_INIT_END[module] = InitState::not_started;
@@ -115,6 +117,7 @@ void recover(Module module) {
   if (reload(module)) {
     RECOVER_FAIL_COUNTER[module] = 0;
     restarted.print("\r\n[SP] DuSLIC Recovery Success. SLOT:0x%02X LOC:0x%02X CHIP:0x%02X");
+    restore_lamps(module);
     UNI_INIT_END[module] = InitState::running;
   } else if (!may_try_again(RECOVER_FAIL_COUNTER[module])) {
     LP_CARD_STS[module.slot()] = false;
