@@ -8,6 +8,7 @@
 
 #include "sim/kernel/trace.h"
 #include "sim/script/script.h"
+#include "sim/script/values.h"
 #include "tests/fuzz/grammar.h"
 #include "tests/soak/fittings.h"
 
@@ -30,6 +31,40 @@ bool needs_its_card(const std::string& step) {
 }
 
 Line whole_card(unsigned slot) { return {.slot = slot, .port = 64 * slot}; }
+
+// A trunk card keeps the trunks that the MP's trunk options gave it when it was fitted (docs/soak.md),
+// so junk may configure anything but those two bytes: it leaves them at 0 where it would set 1.
+std::string keeping_trunk_options(std::string step) {
+  const std::vector<sim::script::Word> words = sim::script::split_words(step);
+  if (words.size() < 2 || words[0].text != "send") return step;
+
+  // The data bytes, or those of the whole record; a text ends them.
+  std::vector<const sim::script::Word*> bytes;
+  for (size_t at = 2; at < words.size() && !words[at].quoted; ++at) {
+    if (std::ranges::count(std::array{"port", "task", "len", "times", "size"}, words[at].text)) {
+      ++at;
+    } else {
+      bytes.push_back(&words[at]);
+    }
+  }
+  const auto byte = [&](size_t at) {
+    const auto value = at < bytes.size() ? sim::script::parse_value("hex", *bytes[at]) : std::nullopt;
+    return value ? value->number : -1;
+  };
+
+  constexpr size_t id_in_record = 8;
+  constexpr size_t data_in_record = 10;
+  const bool raw = words[1].text == "raw";
+  const auto id = sim::script::parse_value("id", words[1]);
+  const bool configures = raw ? byte(id_in_record) == 0x0A && byte(id_in_record + 1) == 1
+                              : id && id->first == 0x0A && id->number == 1;
+  if (!configures) return step;
+  const size_t options = (raw ? data_in_record : 0) + 2;
+  for (const size_t at : {options + 1, options}) {  // the later first, so that the earlier keeps its column
+    if (byte(at) == 1) step.replace(bytes[at]->column, bytes[at]->text.size(), "00");
+  }
+  return step;
+}
 
 class Planner {
  public:
@@ -94,7 +129,7 @@ class Planner {
       } else if (step == "needs reset") {
         slots_[line.slot].needs_reset = true;
       } else if (step != "nothing") {
-        steps.push_back(with_values(step, line));
+        steps.push_back(keeping_trunk_options(with_values(step, line)));
       }
     }
     return steps;
