@@ -50,5 +50,23 @@ TEST_F(Cards, ARecordEndedAfterAResetIsNotTakenForABox) {
   EXPECT_THAT(seen, Not(HasSubstr("complaint")));
 }
 
+// The SPI engine of a VINETIC-xT card, and a read of the chip's mailbox status register.
+enum Engine : uint16_t { buffer = 0x100, length = 0x180, start = 0x181, direction = 0x182 };
+constexpr uint8_t read_command = 0xBE;
+constexpr uint8_t mailbox_status = 0x18;
+
+TEST_F(Cards, ANewVineticCardAnswersNothingToTheEndOfAnEarlierTransfer) {
+  play("slot 1 vxt8");
+  write({{start, 0xFF}, {direction, 0xFF}, {buffer, read_command}});
+  play("slot 1 vxt8");
+  write({{buffer + 1, mailbox_status}, {length, 2}});
+  EXPECT_THAT(seen, Not(HasSubstr("complaint")));
+  EXPECT_EQ(read(buffer), 0xFF);
+  EXPECT_EQ(read(buffer + 1), 0xFF);
+
+  write({{start, 0xFF}, {direction, 0xFF}, {buffer, 0}, {buffer + 1, mailbox_status}, {length, 2}});
+  EXPECT_THAT(seen, HasSubstr("complaint vxt: bad transfer 00 18 of 2 bytes"));
+}
+
 }  // namespace
 }  // namespace sim
