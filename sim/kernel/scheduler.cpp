@@ -120,6 +120,11 @@ void panic(const char* format, ...) {
   while (in_thread()) yield();
 }
 
+void stop(const std::string& message) {
+  if (panic_text.empty()) panic_text = message;
+  pause();
+}
+
 const std::string& panic_message() { return panic_text; }
 
 void spend_interruptibly(Nanoseconds duration) {

@@ -16,6 +16,10 @@ void pause();
 [[gnu::format(printf, 1, 2)]] void panic(const char* format, ...);
 const std::string& panic_message();  // empty while all is well
 
+// Stops the cabinet as panic() does, but lets the running thread go on until it next gives up the CPU:
+// the model that called it returns, and frees what its frames hold.
+void stop(const std::string& message);
+
 // The running thread uses the CPU for a while. Outside a thread the cabinet runs that long.
 void spend_interruptibly(Nanoseconds duration);
 inline void spend(Nanoseconds duration) {

@@ -29,7 +29,7 @@ void record(const TraceLine& line) {
   recent.push_back(line);
   if (recent.size() > lines_shown_on_failure) recent.pop_front();
   if (awaited_pattern && matches(*awaited_pattern, line.text)) pause();
-  if (complaints_fail && line.text.starts_with("complaint ")) panic("%s", line.text.c_str());
+  if (complaints_fail && line.text.starts_with("complaint ")) stop(line.text);
 }
 
 void restart_reading() {

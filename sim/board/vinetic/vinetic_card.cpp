@@ -14,6 +14,7 @@ using script::Arguments;
 enum Offset : uint16_t {
   buffer_start = 0x100,
   transfer_length = 0x180,
+  transfer_start = 0x181,
   transfer_direction = 0x182,
   transfer_status = 0x183,
   chip_reset = 0x198,
@@ -38,6 +39,7 @@ class VineticCard : public Device {
 
   void write(uint16_t offset, uint8_t value) override {
     if (is_in_buffer(offset)) buffer_[offset - buffer_start] = value;
+    if (offset == transfer_start) framed_ = true;
     if (offset == transfer_direction) reading_ = value != 0;
     if (offset == transfer_length && chip.fault != Fault::stuck) transfer(value);
     if (offset == chip_reset) chip.hold_in_reset(value == 0);
@@ -58,6 +60,12 @@ class VineticCard : public Device {
   static bool is_in_buffer(uint16_t offset) { return offset >= buffer_start && offset < transfer_length; }
 
   void transfer(size_t length) {
+    // A card put in while the driver was framing a transfer has seen only its end, without its direction.
+    // The chip hears no command in it and drives nothing back; the driver's next transfer begins afresh.
+    if (!framed_) {
+      std::fill_n(buffer_.begin(), std::min(length, buffer_.size()), 0xFF);
+      return;
+    }
     const uint8_t command = buffer_[0];
     const uint8_t address = buffer_[1];
     if (reading_ && command == read_command && length <= longest_read) {
@@ -71,6 +79,7 @@ class VineticCard : public Device {
 
   std::array<uint8_t, transfer_length - buffer_start> buffer_{};
   bool reading_ = false;
+  bool framed_ = false;  // since the card is in its slot
 };
 
 Chip& chip_in(unsigned slot) {

@@ -2,6 +2,8 @@
 
 #include "sim/kernel/interrupts.h"
 #include "sim/kernel/scheduler.h"
+#include "sim/kernel/trace.h"
+#include "sim/script/player.h"
 
 namespace sim {
 namespace {
@@ -55,6 +57,21 @@ TEST(Kernel, AnInterruptHandlerThatWouldBlockStopsTheRun) {
   rtl_request_global_irq(39, [] { rtl_mutex_lock(first); });
   run_until(seconds(1));
   EXPECT_TRUE(panic_message().starts_with("an interrupt handler would block")) << panic_message();
+}
+
+// Frames that never return keep what they hold for good, and the leak checker reports it.
+TEST(Kernel, AComplaintInAStrictRunLetsTheModelReturnBeforeTheRunStops) {
+  script::install_player();
+  script::set_strict(true);
+  start(1, [](void*) {
+    complain("of %s", std::string(40, 'x').c_str());
+    note('r');
+    rtl_delay(1);
+    note('x');
+  });
+  run_until(seconds(1));
+  EXPECT_EQ(panic_message(), "complaint of " + std::string(40, 'x'));
+  EXPECT_EQ(events, (decltype(events){{'r', 0}}));
 }
 
 }  // namespace
