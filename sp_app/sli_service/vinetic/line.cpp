@@ -83,6 +83,30 @@ Result send_feed(const ChipLock& chip, HwPort port, Feed feed) {
   return send(chip, port, command);
 }
 
+// An exchange that fails on a sound link has not reached the chip. One that fails on a broken link may
+// well have, and the card's recovery is left to the link check.
+bool refused(HwPort port, Result result) {
+  return failed(result) && !failed(vxt_chipinfo[port.slot()].error);
+}
+
+// A refused exchange may leave the chip without the discriminator's enable bit that the cache holds, and a
+// line without it never tells of a lift. So until the chip has taken the whole line, it gets all of it.
+Result send_line(const ChipLock& chip, HwPort port) {
+  LineCache& line = channel(port).line;
+  Result result = Result::ok;
+  if (line.command.feed() == Feed::disabled) {
+    result = send(chip, port, line.command);
+    if (!failed(result)) result = switch_discriminator(chip, port, false);
+  } else {
+    if (line.unsent || !line.discriminator.has(HookDiscriminator::enabled)) {
+      result = switch_discriminator(chip, port, true);
+    }
+    if (!failed(result)) result = send(chip, port, line.command);
+  }
+  line.unsent = refused(port, result);
+  return result;
+}
+
 Result start_line(HwPort port) {
   const ChipLock chip(port.slot());
   LineCache& line = channel(port).line;
@@ -126,15 +150,16 @@ Result VXT_LL_ALM_Line_Mode_Set(HwPort port, LineMode mode) {
   LineCache& line = channel(port).line;
   line.command.set(LineCommand::one_shot, false);
   if (!change_mode(line.command, mode)) return Result::mode_not_allowed;
+  return send_line(chip, port);
+}
 
-  if (mode == LineMode::disabled) {
-    const Result result = send(chip, port, line.command);
-    return failed(result) ? result : switch_discriminator(chip, port, false);
-  }
-  if (!line.discriminator.has(HookDiscriminator::enabled)) {
-    if (const Result result = switch_discriminator(chip, port, true); failed(result)) return result;
-  }
-  return send(chip, port, line.command);
+// Looked at once without the lock, which most lines need not take.
+Result resend_line(HwPort port) {
+  const ChannelRecord& record = channel(port);
+  if (!record.line.unsent) return Result::ok;
+  const ChipLock chip(port.slot());
+  if (!record.line.unsent || record.watch.holds_line()) return Result::ok;
+  return send_line(chip, port);
 }
 
 Result VXT_LL_ALM_Line_Type_Set(HwPort port, int type) {
@@ -159,7 +184,9 @@ void follow_hook_times(HwPort port) {
   const bool enabled = discriminator.has(HookDiscriminator::enabled);
   if (enabled) report_failure(switch_discriminator(chip, port, false), discriminator_failure, port);
   discriminator = with_current_times(discriminator);
-  if (enabled) report_failure(switch_discriminator(chip, port, true), discriminator_failure, port);
+  if (!enabled) return;
+  const Result result = report_failure(switch_discriminator(chip, port, true), discriminator_failure, port);
+  if (refused(port, result)) channel(port).line.unsent = true;
 }
 
 }  // namespace sp::vxt

@@ -33,6 +33,7 @@ struct LineCache {
   Gain gain;
   LineKind kind;
   bool mode_report_due;  // the chip has said that it is changing the mode itself
+  bool unsent;           // the chip has refused an exchange of the line since its last change
 };
 
 struct SignallingCache {

@@ -128,6 +128,16 @@ void watch_revived_line(HwPort port) {
   restore_lamp_when_idle(port);
 }
 
+// A chip that still refuses one line would keep the thread waiting for each of the others.
+void resend_refused_lines() {
+  for (const Slot slot : all_slots) {
+    if (!is_running(slot)) continue;
+    for (const HwPort port : channels_of(slot)) {
+      if (is_fitted(port) && failed(resend_line(port))) break;
+    }
+  }
+}
+
 void for_running_lines(Range<Slot> slots, void (*job)(HwPort)) {
   for (const Slot slot : slots) {
     if (!is_running(slot)) continue;
@@ -191,4 +201,5 @@ void sp::VXT_1000MS_TIMER() {
   for_running_lines(all_slots, watch_ground_key);
   if (vxt_longloop_check_enable) for_running_lines(all_slots, watch_loop);
   for_running_lines(all_slots, watch_revived_line);
+  resend_refused_lines();
 }
