@@ -54,6 +54,11 @@ inline bool is_universal(Slot slot) { return cardtb[slot] == CardType::universal
 // Whether the slot holds a universal card with a module of any of these kinds.
 inline bool has_module(Slot slot, uint8_t kinds) { return is_universal(slot) && unislottb[slot].has(kinds); }
 
+// Whether the slot holds a universal card without a module of any of these kinds.
+inline bool lacks_module(Slot slot, uint8_t kinds) {
+  return CARDID[slot] == CardClass::universal && !has_module(slot, kinds);
+}
+
 inline bool is_board_dlm(Slot slot) {
   return cardtb[slot] == CardType::dlm && CARDID[slot] == CardClass::board;
 }

@@ -15,10 +15,6 @@ os::Bits SLI2_CARD_EXIST;
 os::Bits ACTIVE_STATE;
 uint8_t REF_8KHZ = 0;
 
-bool lacks_module(Slot slot, uint8_t kinds) {
-  return CARDID[slot] == CardClass::universal && !has_module(slot, kinds);
-}
-
 void set_mark(os::Bits& marks, Slot slot, bool marked) { marks.assign(slot_bit(slot), !marked); }
 
 // For the marks in which the daughter board has no bit.

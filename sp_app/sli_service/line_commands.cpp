@@ -35,8 +35,11 @@ void expect_caller_id(HwPort port, const StationDriver& driver) {
 // A station that is off-hook does not ring; the state machine reports it as answering.
 void order_ringing(port_rec& station, uint8_t cadence) {
   station.mwi_state.set(mwi::ring_ordered);
-  // An open loop has ended the call. Taken for an answer, that call would hold a line without feed for good.
-  if (is_in(station, StationState::loop_open)) station.port_flags = {};
+  // An open loop, begun or only ordered, has ended the call. Taken for an answer, that call would hold a line
+  // without feed for good.
+  if (is_in(station, StationState::opening_loop) || is_in(station, StationState::loop_open)) {
+    station.port_flags = {};
+  }
   enter(station, StationState::ringing);
   if (is_off_hook(station)) return;
   station.cad_pattern = (cadence - 1) % ringtm.size();

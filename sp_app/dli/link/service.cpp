@@ -3,6 +3,7 @@
 
 #include "sp_app/core/alarms.h"
 #include "sp_app/core/bus.h"
+#include "sp_app/core/card_tables.h"
 #include "sp_app/core/interrupt_gate.h"
 #include "sp_app/core/line_power.h"
 #include "sp_app/core/marks.h"
@@ -72,7 +73,11 @@ void serve_slot(Slot slot, LinkTicks due) {
 
 }  // namespace
 
-void dli_init_check(Slot slot) { dli_init_flag.clear(slot_bit(slot)); }
+// A universal card without a digital module never gets a digital-card mark, so it is not waited for either.
+void dli_init_check(Slot slot) {
+  if (lacks_module(slot, module_kind::dlm)) return;
+  dli_init_flag.clear(slot_bit(slot));
+}
 
 void DLILink() {
   const LinkTicks due{std::exchange(linkT2Hund, false), std::exchange(linkT1sec, false)};

@@ -1,5 +1,7 @@
 // Programs the codecs of an SLM module, at bring-up and after a fault. A chip is known here by its first
 // port.
+#include <optional>
+
 #include "os/mutex.h"
 #include "sp_app/core/alarms.h"
 #include "sp_app/core/delays.h"
@@ -98,20 +100,27 @@ bool has_lost_clock(HwPort chip) {
   return (alarms.front() & alarm_clock_failed) != 0;
 }
 
-// Only a call would notice a wrong time slot. True when one had to be put right.
-bool repair_time_slots(HwPort port) {
-  if (!is_off_hook(porttb[port])) return false;
+struct TimeSlots {
+  uint8_t tx = 0;
+  uint8_t rx = 0;
+};
+
+// Only a call would notice a wrong time slot.
+std::optional<TimeSlots> wrong_time_slots(HwPort port) {
+  if (!is_off_hook(porttb[port])) return std::nullopt;
   const Codec codec = slm_codec(port);
   const os::Lock lock(os::SharedMutex::station_modules);
   codec.select(slm_channel(port));
-  const uint8_t tx = codec.read(CodecCommand::tx_time_slot);
-  const uint8_t rx = codec.read(CodecCommand::rx_time_slot);
-  if (tx == port.position() && rx == port.position()) return false;
+  const TimeSlots found{codec.read(CodecCommand::tx_time_slot), codec.read(CodecCommand::rx_time_slot)};
+  if (found.tx == port.position() && found.rx == port.position()) return std::nullopt;
+  return found;
+}
 
+void repair_time_slots(HwPort port, TimeSlots found) {
   rtl_printf("\nSLAC invalid time slot!!  slot : %02X,  ch : %02X, tx : %02X, rx : %02X", port.slot().value,
-             port.position(), tx, rx);
-  set_time_slots(codec, port);
-  return true;
+             port.position(), found.tx, found.rx);
+  const os::Lock lock(os::SharedMutex::station_modules);
+  set_time_slots(slm_codec(port), port);
 }
 
 // True when the chip must be programmed anew.
@@ -124,7 +133,11 @@ bool SLM_FAULT_CHECK(Module module, unsigned chip) {
     rtl_printf("\nCLOCK FAIL, SLM Initial SLOT:%02X, Chip:%02X", slot.value, chip);
   }
   for (const HwPort port : Range(first, slm_channels)) {
-    if (repair_time_slots(port)) SLAC_alarm_status_msg(SLOT2SNO[slot], slot, chip, codec_fault::channel);
+    const auto found = wrong_time_slots(port);
+    if (!found) continue;
+    // The MP hears of it before it is put right.
+    SLAC_alarm_status_msg(SLOT2SNO[slot], slot, chip, codec_fault::channel);
+    repair_time_slots(port, *found);
   }
   return clock_failed;
 }
@@ -178,7 +191,9 @@ void watch_slm_codecs(Module module) {
 
 void check_slm_timeslot(Module module) {
   if (unicardtb[module] != CardType::slm || UNI_INIT_END[module] != InitState::running) return;
-  for (const HwPort port : ports_of(module)) repair_time_slots(port);
+  for (const HwPort port : ports_of(module)) {
+    if (const auto found = wrong_time_slots(port)) repair_time_slots(port, *found);
+  }
 }
 
 }  // namespace sp

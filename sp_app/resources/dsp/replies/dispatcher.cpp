@@ -15,7 +15,7 @@ void trace_notice(DspChannel channel, const char* name) {
 
 void trace_detection(DspChannel channel, const char* what, const dsp_msg& message) {
   trace_dsp(" [DSP_MAIN](%02d) ReadData(): An %s is detected (Time = 0x%x, %s = 0x%02x)\n", channel.value,
-            what, long_word(message.parameters(), 2), what, message.word(0));
+            what, os::get_le32(message.parameters(), 2), what, message.word(0));
 }
 
 void read_indication(DspChannel channel, const dsp_msg& message) {

@@ -104,7 +104,7 @@ void print_alert(const dsp_msg& message) {
   constexpr size_t register_at = 16;
   rtl_printf(" [DSP_MAIN] ReadData: Alert Ind!(Type=0x%04x, CPU=0x%02x, Ch=0x%04x, UID=0x%04x, Reg=0x%x )\n",
              message.word(0), os::low_byte(message.word(1)), message.word(2), message.word(3),
-             long_word(message.parameters(), register_at));
+             os::get_le32(message.parameters(), register_at));
 }
 
 void print_statistics(const dsp_msg& message) { ethstatPrint(message.parameters()); }
