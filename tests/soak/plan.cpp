@@ -30,6 +30,12 @@ bool needs_its_card(const std::string& step) {
                              [&](const char* command) { return step.starts_with(command); });
 }
 
+bool sets_country(const std::string& step) { return step.starts_with("send 0A/1 "); }
+
+bool has_vinetic(const Fitting& fitting) {
+  return std::ranges::any_of(fitting.lines, [](const Line& line) { return line.chip == "vxt"; });
+}
+
 Line whole_card(unsigned slot) { return {.slot = slot, .port = 64 * slot}; }
 
 // A trunk card keeps the trunks that the MP's trunk options gave it when it was fitted (docs/soak.md),
@@ -76,7 +82,7 @@ class Planner {
     start_up();
     make_trouble(minutes * 60'000);
     Steps trouble = std::exchange(script_, {});
-    recover();
+    recover(std::ranges::any_of(trouble, sets_country));
     return {trouble, script_};
   }
 
@@ -237,11 +243,15 @@ class Planner {
     for (const Line& line : lines()) write("do " + line.kind + " " + section, line);
   }
 
-  void recover() {
+  // The restart sets the country again. A VINETIC-xT card keeps the set-up of the country that it was loaded
+  // in, so after junk that may have changed the country the MP resets it.
+  void recover(bool country_changed) {
     write("do restart");
     for (unsigned slot = 0; slot < slot_count; ++slot) {
-      if (slots_[slot].fitting.card == "empty") continue;
-      write(slots_[slot].needs_reset ? "do activation with reset" : "do activation", whole_card(slot));
+      const Fitting& fitting = slots_[slot].fitting;
+      if (fitting.card == "empty") continue;
+      const bool reset = slots_[slot].needs_reset || (country_changed && has_vinetic(fitting));
+      write(reset ? "do activation with reset" : "do activation", whole_card(slot));
     }
     write("do bring-up");
     for_each_line("rest");

@@ -45,13 +45,15 @@ bool set_mode(HwPort port, LineMode mode, const char* failure) {
   return !failed(report_failure(VXT_LL_ALM_Line_Mode_Set(port, mode), failure, port));
 }
 
-// A card that has been pulled is left to the card supervision.
+// A card that has been pulled is left to the card supervision. A transfer that once failed fails every later
+// command to the slot until the card is brought up again, although the chip itself answers as configured.
 void check_link(Slot slot) {
   if (!is_running(slot)) return;
   if (!is_one_of(SLOT_READ(slot, identity_register), eight_stations, sixteen_stations, hybrid)) return;
   uint16_t config = 0;
   const Result result = VXT_CRL_RegRead(slot, Register::HOST_CFG, config);
-  if (!failed(result) && (config & host_mode_bits) == host_configured) return;
+  const bool link_lost = vxt_chipinfo[slot].error == Result::link_failed;
+  if (!failed(result) && !link_lost && (config & host_mode_bits) == host_configured) return;
   rtl_printf("\r\n[VXT] SLOT 0x%02X Recovery Start. Reason:SPI ERROR.", slot.value);
   request_restart(slot);
 }
