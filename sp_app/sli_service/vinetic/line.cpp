@@ -70,11 +70,17 @@ HookDiscriminator with_current_times(HookDiscriminator discriminator) {
   return discriminator;
 }
 
+// An exchange that fails on a sound link has not reached the chip. One that fails on a broken link may
+// well have, and the card's recovery is left to the link check.
+bool refused(HwPort port, Result result) { return failed(result) && !link_has_failed(port.slot()); }
+
 Result switch_discriminator(const ChipLock& chip, HwPort port, bool on) {
-  HookDiscriminator& discriminator = channel(port).line.discriminator;
-  discriminator.set(HookDiscriminator::enabled, on);
+  LineCache& line = channel(port).line;
+  line.discriminator.set(HookDiscriminator::enabled, on);
   channel(port).watch.closed_loop_timer = on ? seconds_to_find_closed_loop : 0;
-  return send(chip, port, discriminator);
+  const Result result = send(chip, port, line.discriminator);
+  line.discriminator_due = refused(port, result);
+  return result;
 }
 
 Result send_feed(const ChipLock& chip, HwPort port, Feed feed) {
@@ -83,14 +89,10 @@ Result send_feed(const ChipLock& chip, HwPort port, Feed feed) {
   return send(chip, port, command);
 }
 
-// An exchange that fails on a sound link has not reached the chip. One that fails on a broken link may
-// well have, and the card's recovery is left to the link check.
-bool refused(HwPort port, Result result) {
-  return failed(result) && !failed(vxt_chipinfo[port.slot()].error);
-}
-
 // A refused exchange may leave the chip without the discriminator's enable bit that the cache holds, and a
-// line without it never tells of a lift. So until the chip has taken the whole line, it gets all of it.
+// line without it never tells of a lift. So a refused discriminator goes again with the next mode, and a line
+// that the chip refused goes again whole. A refused disable is not finished later: the supervision that
+// ordered it counts it as not done.
 Result send_line(const ChipLock& chip, HwPort port) {
   LineCache& line = channel(port).line;
   Result result = Result::ok;
@@ -98,12 +100,12 @@ Result send_line(const ChipLock& chip, HwPort port) {
     result = send(chip, port, line.command);
     if (!failed(result)) result = switch_discriminator(chip, port, false);
   } else {
-    if (line.unsent || !line.discriminator.has(HookDiscriminator::enabled)) {
+    if (line.discriminator_due || !line.discriminator.has(HookDiscriminator::enabled)) {
       result = switch_discriminator(chip, port, true);
     }
     if (!failed(result)) result = send(chip, port, line.command);
   }
-  line.unsent = refused(port, result);
+  line.resend_due = refused(port, result) && line.command.feed() != Feed::disabled;
   return result;
 }
 
@@ -153,12 +155,12 @@ Result VXT_LL_ALM_Line_Mode_Set(HwPort port, LineMode mode) {
   return send_line(chip, port);
 }
 
-// Looked at once without the lock, which most lines need not take.
+// The flag is read first without the lock, so that lines with nothing to send again never wait for the chip.
 Result resend_line(HwPort port) {
   const ChannelRecord& record = channel(port);
-  if (!record.line.unsent) return Result::ok;
+  if (!record.line.resend_due) return Result::ok;
   const ChipLock chip(port.slot());
-  if (!record.line.unsent || record.watch.holds_line()) return Result::ok;
+  if (!record.line.resend_due || record.watch.holds_line()) return Result::ok;
   return send_line(chip, port);
 }
 
@@ -186,7 +188,7 @@ void follow_hook_times(HwPort port) {
   discriminator = with_current_times(discriminator);
   if (!enabled) return;
   const Result result = report_failure(switch_discriminator(chip, port, true), discriminator_failure, port);
-  if (refused(port, result)) channel(port).line.unsent = true;
+  if (refused(port, result)) channel(port).line.resend_due = true;
 }
 
 }  // namespace sp::vxt

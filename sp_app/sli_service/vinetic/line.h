@@ -18,7 +18,7 @@ Result VXT_ALM_LineInit(Slot slot);
 // standby before it can be active or ring.
 Result VXT_LL_ALM_Line_Mode_Set(HwPort port, LineMode mode);
 
-// Sends a line again that the chip has not taken since its last change, unless the supervision holds it.
+// Sends a line again whose last change the chip refused, unless the supervision holds it.
 Result resend_line(HwPort port);
 
 // Types 0 to 2 are stations, and 3 is a trunk. These cards have stations only, so nothing calls it.

@@ -13,8 +13,6 @@ constexpr uint16_t outbox_poll_usec = 100;
 
 using Staging = std::array<uint8_t, longest_message>;
 
-bool link_has_failed(const ChipLock& chip) { return failed(vxt_chipinfo[chip.slot].error); }
-
 Result VXT_CRL_CIBReady(const ChipLock& chip, size_t length) {
   for (unsigned poll = 0; poll < mailbox_polls; ++poll) {
     uint16_t status = 0;
@@ -66,7 +64,7 @@ Result VXT_CRL_CmdReadRsp(const ChipLock& chip, std::span<uint32_t> payload) {
 
   Staging bytes{};
   VXT_SPI_Read(chip, Register::command_mailbox, std::span(bytes).first(expected));
-  if (link_has_failed(chip)) return Result::read_failed;
+  if (link_has_failed(chip.slot)) return Result::read_failed;
   for (size_t n = 0; n < payload.size(); ++n) payload[n] = os::get_be32(bytes, (n + 1) * word_size);
   return Result::ok;
 }
@@ -82,7 +80,7 @@ Result VXT_CRL_RawDataWrite(const ChipLock& chip, os::ConstBytes data) {
     return result;
   }
   VXT_SPI_Write(chip, Register::command_mailbox, data);
-  return link_has_failed(chip) ? Result::write_failed : Result::ok;
+  return link_has_failed(chip.slot) ? Result::write_failed : Result::ok;
 }
 
 Result VXT_CRL_CmdProcess(const ChipLock& chip, linechip_cmd_hdr header, std::span<uint32_t> payload) {

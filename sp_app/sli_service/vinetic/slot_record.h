@@ -32,8 +32,9 @@ struct LineCache {
 
   Gain gain;
   LineKind kind;
-  bool mode_report_due;  // the chip has said that it is changing the mode itself
-  bool unsent;           // the chip has refused an exchange of the line since its last change
+  bool mode_report_due;    // the chip has said that it is changing the mode itself
+  bool resend_due;         // the chip has refused part of the line, which goes again whole
+  bool discriminator_due;  // the chip has refused the last switch of the hook discriminator
 };
 
 struct SignallingCache {
@@ -126,6 +127,9 @@ inline Range<HwPort> channels_of(Slot slot) {
 inline bool is_fitted(HwPort port) {
   return (vxt_chipinfo[port.slot()].slics.get(SlicStatus::fitted) >> port.position() / 2 & 1) != 0;
 }
+
+// Once a transfer has failed, every later command to the slot fails until its next bring-up.
+inline bool link_has_failed(Slot slot) { return failed(vxt_chipinfo[slot].error); }
 
 // The first step that fails ends the walk, and gives its result.
 template <class Step>

@@ -52,8 +52,7 @@ void check_link(Slot slot) {
   if (!is_one_of(SLOT_READ(slot, identity_register), eight_stations, sixteen_stations, hybrid)) return;
   uint16_t config = 0;
   const Result result = VXT_CRL_RegRead(slot, Register::HOST_CFG, config);
-  const bool link_lost = vxt_chipinfo[slot].error == Result::link_failed;
-  if (!failed(result) && !link_lost && (config & host_mode_bits) == host_configured) return;
+  if (!failed(result) && !link_has_failed(slot) && (config & host_mode_bits) == host_configured) return;
   rtl_printf("\r\n[VXT] SLOT 0x%02X Recovery Start. Reason:SPI ERROR.", slot.value);
   request_restart(slot);
 }
@@ -133,10 +132,7 @@ void watch_revived_line(HwPort port) {
 // A chip that still refuses one line would keep the thread waiting for each of the others.
 void resend_refused_lines() {
   for (const Slot slot : all_slots) {
-    if (!is_running(slot)) continue;
-    for (const HwPort port : channels_of(slot)) {
-      if (is_fitted(port) && failed(resend_line(port))) break;
-    }
+    if (is_running(slot)) for_each_fitted(slot, resend_line);
   }
 }
 
