@@ -30,44 +30,54 @@ bool needs_its_card(const std::string& step) {
                              [&](const char* command) { return step.starts_with(command); });
 }
 
-bool sets_country(const std::string& step) { return step.starts_with("send 0A/1 "); }
-
 bool has_vinetic(const Fitting& fitting) {
   return std::ranges::any_of(fitting.lines, [](const Line& line) { return line.chip == "vxt"; });
 }
 
 Line whole_card(unsigned slot) { return {.slot = slot, .port = 64 * slot}; }
 
-// A trunk card keeps the trunks that the MP's trunk options gave it when it was fitted (docs/soak.md),
-// so junk may configure anything but those two bytes: it leaves them at 0 where it would set 1.
-std::string keeping_trunk_options(std::string step) {
-  const std::vector<sim::script::Word> words = sim::script::split_words(step);
-  if (words.size() < 2 || words[0].text != "send") return step;
+// A data byte of a step, or -1 where there is none.
+int64_t byte_value(const std::vector<sim::script::Word>& bytes, size_t at) {
+  const auto value = at < bytes.size() ? sim::script::parse_value("hex", bytes[at]) : std::nullopt;
+  return value ? value->number : -1;
+}
 
-  // The data bytes, or those of the whole record; a text ends them.
-  std::vector<const sim::script::Word*> bytes;
+// The data bytes of a step that sends the MP's configuration (0A/1), alone or in a whole record; a text ends
+// them. None for any other step.
+std::optional<std::vector<sim::script::Word>> configuration_data(const std::string& step) {
+  const std::vector<sim::script::Word> words = sim::script::split_words(step);
+  if (words.size() < 2 || words[0].text != "send") return std::nullopt;
+  std::vector<sim::script::Word> bytes;
   for (size_t at = 2; at < words.size() && !words[at].quoted; ++at) {
+    // The options of the send forms (sim/peers/mp.cpp) take one word each.
     if (std::ranges::count(std::array{"port", "task", "len", "times", "size"}, words[at].text)) {
       ++at;
     } else {
-      bytes.push_back(&words[at]);
+      bytes.push_back(words[at]);
     }
   }
-  const auto byte = [&](size_t at) {
-    const auto value = at < bytes.size() ? sim::script::parse_value("hex", *bytes[at]) : std::nullopt;
-    return value ? value->number : -1;
-  };
-
+  if (words[1].text != "raw") {
+    const auto id = sim::script::parse_value("id", words[1]);
+    if (!id || id->first != 0x0A || id->number != 1) return std::nullopt;
+    return bytes;
+  }
   constexpr size_t id_in_record = 8;
   constexpr size_t data_in_record = 10;
-  const bool raw = words[1].text == "raw";
-  const auto id = sim::script::parse_value("id", words[1]);
-  const bool configures = raw ? byte(id_in_record) == 0x0A && byte(id_in_record + 1) == 1
-                              : id && id->first == 0x0A && id->number == 1;
-  if (!configures) return step;
-  const size_t options = (raw ? data_in_record : 0) + 2;
-  for (const size_t at : {options + 1, options}) {  // the later first, so that the earlier keeps its column
-    if (byte(at) == 1) step.replace(bytes[at]->column, bytes[at]->text.size(), "00");
+  if (byte_value(bytes, id_in_record) != 0x0A || byte_value(bytes, id_in_record + 1) != 1)
+    return std::nullopt;
+  bytes.erase(bytes.begin(), bytes.begin() + data_in_record);
+  return bytes;
+}
+
+bool configures(const std::string& step) { return configuration_data(step).has_value(); }
+
+// A trunk card keeps the trunks that the MP's trunk options gave it when it was fitted (docs/soak.md),
+// so junk may configure anything but those two bytes: it leaves them at 0 where it would set 1.
+std::string keeping_trunk_options(std::string step) {
+  const auto data = configuration_data(step);
+  if (!data) return step;
+  for (const size_t at : {3, 2}) {  // the later first, so that the earlier keeps its column
+    if (byte_value(*data, at) == 1) step.replace((*data)[at].column, (*data)[at].text.size(), "00");
   }
   return step;
 }
@@ -82,7 +92,7 @@ class Planner {
     start_up();
     make_trouble(minutes * 60'000);
     Steps trouble = std::exchange(script_, {});
-    recover(std::ranges::any_of(trouble, sets_country));
+    recover(std::ranges::any_of(trouble, configures));
     return {trouble, script_};
   }
 
@@ -245,12 +255,12 @@ class Planner {
 
   // The restart sets the country again. A VINETIC-xT card keeps the set-up of the country that it was loaded
   // in, so after junk that may have changed the country the MP resets it.
-  void recover(bool country_changed) {
+  void recover(bool country_may_have_changed) {
     write("do restart");
     for (unsigned slot = 0; slot < slot_count; ++slot) {
       const Fitting& fitting = slots_[slot].fitting;
       if (fitting.card == "empty") continue;
-      const bool reset = slots_[slot].needs_reset || (country_changed && has_vinetic(fitting));
+      const bool reset = slots_[slot].needs_reset || (country_may_have_changed && has_vinetic(fitting));
       write(reset ? "do activation with reset" : "do activation", whole_card(slot));
     }
     write("do bring-up");
