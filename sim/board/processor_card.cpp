@@ -17,7 +17,7 @@ constexpr size_t message_size = 32;
 constexpr size_t event_size = 8;
 constexpr uint8_t full = 0x00;
 constexpr uint8_t empty = 0xFF;
-constexpr uint8_t no_page = 0x00;  // what the page register holds at insertion and after a reset
+constexpr uint8_t boxless_page = 0x00;  // the page register at insertion and after a reset
 
 // A byte of the card's memory, by its page and its offset on the bus.
 using Cell = std::pair<uint8_t, uint16_t>;
@@ -76,10 +76,11 @@ class ProcessorCard : public Device {
   }
 
   // A reset clears the page register as well as the memory: until the SP selects a page again, what it
-  // writes lands on no page, and so the end of a record begun before the reset cannot fill the control page.
+  // writes lands on a page that holds no box, and so the end of a record begun before the reset cannot fill
+  // the control page.
   void reset_changed(bool /*held*/) override {
     memory_.clear();
-    page_ = no_page;
+    page_ = boxless_page;
     signature_page_ = false;
   }
 
@@ -131,7 +132,7 @@ class ProcessorCard : public Device {
 
   const Layout& layout_;
   std::map<uint8_t, Bytes> memory_;
-  uint8_t page_ = no_page;
+  uint8_t page_ = boxless_page;
   uint8_t mode_ = 0;
   bool signature_page_ = false;
   bool stalled_ = false;

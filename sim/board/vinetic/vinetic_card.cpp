@@ -79,7 +79,7 @@ class VineticCard : public Device {
 
   std::array<uint8_t, transfer_length - buffer_start> buffer_{};
   bool reading_ = false;
-  bool framed_ = false;  // since the card is in its slot
+  bool framed_ = false;  // a transfer has begun since the card was put in
 };
 
 Chip& chip_in(unsigned slot) {

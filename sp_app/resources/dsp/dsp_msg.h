@@ -116,8 +116,8 @@ enum class FunctionCode : uint16_t {
   tdm_transmit_trace = 0x0E01,
 };
 
-// Fields are little-endian. Some 32-bit values travel as two words instead, the high one first: every one in
-// a command, and in replies those of a classification rule and the diagnostics timestamp.
+// Fields are little-endian. Some 32-bit values travel as two words instead, the high one first: every one
+// among a command's parameters, and in replies those of a classification rule and the diagnostics timestamp.
 constexpr uint32_t long_word(os::ConstBytes parameters, size_t at) {
   return uint32_t{os::get_le16(parameters, at)} << 16 | os::get_le16(parameters, at + 2);
 }

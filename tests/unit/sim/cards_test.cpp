@@ -40,7 +40,7 @@ TEST_F(Cards, ARecordEndedAfterAResetIsNotTakenForABox) {
   play("slot 1 mgi");
   write({{page_register, 0xFF}});
   board::card(1)->set_reset(true);
-  write({{page_register, 0x1F}, {0xC0, 0x7E}, {0xC1, 0x80}});
+  write({{page_register, 0x1F}, {0xC0, 0x7E}, {0xC1, 0x80}});  // the start of a record in the seventh entry
   board::card(1)->set_reset(false);
   write({{transmit_flag, 0}, {transmit_count, 0}, {attention, 0}});
   EXPECT_THAT(seen, Not(HasSubstr("complaint")));

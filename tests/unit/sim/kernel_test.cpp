@@ -64,6 +64,7 @@ TEST(Kernel, AComplaintInAStrictRunLetsTheModelReturnBeforeTheRunStops) {
   script::install_player();
   script::set_strict(true);
   start(1, [](void*) {
+    // Too long to fit in the string itself: a complaint whose frame never returned would leak it.
     complain("of %s", std::string(40, 'x').c_str());
     note('r');
     rtl_delay(1);
