@@ -100,7 +100,11 @@ Result send_line(const ChipLock& chip, HwPort port) {
     result = send(chip, port, line.command);
     if (!failed(result)) result = switch_discriminator(chip, port, false);
   } else {
-    if (line.discriminator_due || !line.discriminator.has(HookDiscriminator::enabled)) {
+    // One whose stop the chip refused still runs, and only a new start tells of a closed loop.
+    if (line.discriminator_due && !line.discriminator.has(HookDiscriminator::enabled)) {
+      result = switch_discriminator(chip, port, false);
+    }
+    if (!failed(result) && (line.discriminator_due || !line.discriminator.has(HookDiscriminator::enabled))) {
       result = switch_discriminator(chip, port, true);
     }
     if (!failed(result)) result = send(chip, port, line.command);
