@@ -54,9 +54,7 @@ void sl2_card_mark(Slot slot, bool present) {
 }
 
 void dli_int_mask(Slot slot) {
-  if (lacks_module(slot, module_kind::dlm)) return;
-  dli_ints_mask(false);
-  dli_intd_mask(false);
+  if (!lacks_module(slot, module_kind::dlm)) renew_interrupt_masks();
 }
 
 void Active_mark(Slot slot, bool active) {

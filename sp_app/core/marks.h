@@ -21,7 +21,8 @@ void dli_card_mark(Slot slot, bool present);
 void brm_card_mark(Slot slot, bool present);  // BRI modules need no bring-up here, so they count as running
 void sl2_card_mark(Slot slot, bool present);  // DuSLIC-xT modules; writes the mask registers too
 
-// Writes INT_MASK_BIT to both mask registers at once, even while the gate is closed.
+// Writes INT_MASK_BIT to both mask registers, or leaves that to the last opening of a closed gate: a handler
+// let in earlier would cut into the bus cycles of the thread that closed it.
 void dli_int_mask(Slot slot);
 
 // Lets the card show in the activity register.
