@@ -101,10 +101,9 @@ Result send_line(const ChipLock& chip, HwPort port) {
     if (!failed(result)) result = switch_discriminator(chip, port, false);
   } else {
     // One whose stop the chip refused still runs, and only a new start tells of a closed loop.
-    if (line.discriminator_due && !line.discriminator.has(HookDiscriminator::enabled)) {
-      result = switch_discriminator(chip, port, false);
-    }
-    if (!failed(result) && (line.discriminator_due || !line.discriminator.has(HookDiscriminator::enabled))) {
+    const bool enabled_in_cache = line.discriminator.has(HookDiscriminator::enabled);
+    if (line.discriminator_due && !enabled_in_cache) result = switch_discriminator(chip, port, false);
+    if (!failed(result) && (line.discriminator_due || !enabled_in_cache)) {
       result = switch_discriminator(chip, port, true);
     }
     if (!failed(result)) result = send(chip, port, line.command);

@@ -37,6 +37,7 @@ TEST_F(InterruptGate, StaysClosedWhenADigitalCardOpensItsInterrupts) {
       nullptr);
   play("trace bus on");
   play("phone 64 lift");
+  // The handler's first cycle reads the status register of the INTS interrupts.
   play("expect 90ms..150ms bus read 11870020 *");
   play("expect 200ms mp 6 01/00 port 64 *");
 }

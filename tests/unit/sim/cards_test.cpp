@@ -35,17 +35,23 @@ enum Mailbox : uint16_t {
   transmit_count = 0xF9,
   attention = 0xFF
 };
+constexpr uint8_t control_page = 0xFF;
+constexpr uint8_t transmit_box_page = 0x1F;
+constexpr uint16_t seventh_entry = 6 * 32;
+constexpr uint8_t record_start[] = {0x7E, 0x80};
 
 TEST_F(Cards, ARecordEndedAfterAResetIsNotTakenForABox) {
   play("slot 1 mgi");
-  write({{page_register, 0xFF}});
+  write({{page_register, control_page}});
   board::card(1)->set_reset(true);
-  write({{page_register, 0x1F}, {0xC0, 0x7E}, {0xC1, 0x80}});  // the start of a record in the seventh entry
+  write({{page_register, transmit_box_page},
+         {seventh_entry, record_start[0]},
+         {seventh_entry + 1, record_start[1]}});
   board::card(1)->set_reset(false);
   write({{transmit_flag, 0}, {transmit_count, 0}, {attention, 0}});
   EXPECT_THAT(seen, Not(HasSubstr("complaint")));
 
-  write({{page_register, 0xFF}, {attention, 32}, {transmit_count, 1}, {transmit_flag, 0}});
+  write({{page_register, control_page}, {attention, 32}, {transmit_count, 1}, {transmit_flag, 0}});
   EXPECT_THAT(seen, HasSubstr("card 1 takes 1\n"));
   EXPECT_THAT(seen, Not(HasSubstr("complaint")));
 }
