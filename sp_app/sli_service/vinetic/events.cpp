@@ -1,6 +1,7 @@
 // Drains the event outbox, and cuts what it gives into messages.
 #include "sp_app/sli_service/vinetic/events.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "sp_app/core/bus.h"
@@ -27,6 +28,9 @@ constexpr uint16_t outbox_overflow = 0x0002;
 
 constexpr uint16_t grant_mailbox_request = 0x0010;
 constexpr size_t most_per_poll = 64;
+// The chip writes an event whole, and a poll leaves to the next only what lies beyond its 64 bytes. A
+// beginning that has waited five polls (50 ms) for the rest has a length that no bytes will fill.
+constexpr unsigned most_polls_for_the_rest = 5;
 
 constexpr uint8_t event_command = 9;
 enum ChipModule : uint8_t { line_module = 1, signalling_module = 2, system_module = 7 };
@@ -36,6 +40,12 @@ linechip_cmd_hdr header_of(os::ConstBytes message) {
   return linechip_cmd_hdr::unpack(os::get_be32(message, 0));
 }
 size_t size_of(os::ConstBytes message) { return linechip_cmd_hdr::size + header_of(message).length; }
+
+bool is_event(const linechip_cmd_hdr& header) {
+  const uint8_t module = header.code.mod;
+  return header.code.cmd == event_command &&
+         (module == line_module || module == signalling_module || module == system_module);
+}
 
 // Events have been lost after an overflow, but those that still wait are good.
 Result serve_int2(Slot slot) {
@@ -67,6 +77,14 @@ Result empty_buffer(Slot slot, Result reason) {
   return reason;
 }
 
+void drop_stalled_message(Slot slot) {
+  EventBuffer& buffer = vxt_chipinfo[slot].events;
+  if (buffer.fill == 0 || buffer.polls_without_bytes++ < most_polls_for_the_rest) return;
+  rtl_printf("\r\nSLOT %02d Event Message Incomplete. Event Buffer Cleared. Held:%u", slot.value,
+             static_cast<unsigned>(buffer.fill));
+  empty_buffer(slot, Result::ok);
+}
+
 Result read_outbox(Slot slot) {
   const ChipLock chip(slot);
   uint16_t status = 0;
@@ -89,22 +107,28 @@ Result read_outbox(Slot slot) {
   }
 
   buffer.fill += waiting;
-  if (buffer.fill >= linechip_cmd_hdr::size && size_of(buffer.bytes) > EventBuffer::most) {
-    rtl_printf("\r\nSLOT %02d Event Message Incorrect. Event Buffer Cleared. pMsg->cmd.LENGTH:0x%02X",
-               slot.value, header_of(buffer.bytes).length);
-    buffer.fill = 0;
-  }
+  buffer.polls_without_bytes = 0;
   return Result::ok;
 }
 
 // The message leaves the buffer before it is served: its handler may wait for the chip, and a bring-up may
-// clear the record meanwhile. Empty when no message is complete.
-os::ConstBytes take_message(EventBuffer& buffer, os::Bytes space) {
-  if (buffer.fill < linechip_cmd_hdr::size || buffer.fill < size_of(buffer.bytes)) return {};
-  const size_t size = os::put_bytes(space, 0, std::span(buffer.bytes).first(size_of(buffer.bytes)));
-  buffer.fill -= size;
-  std::memmove(buffer.bytes.data(), buffer.bytes.data() + size, buffer.fill);
-  return space.first(size);
+// clear the record meanwhile. Empty when no message is complete. A head that no event has is taken at once,
+// as far as it has come: waiting for the length it claims would make the events behind it its payload.
+os::ConstBytes take_message(Slot slot, EventBuffer& buffer, os::Bytes space) {
+  if (buffer.fill < linechip_cmd_hdr::size) return {};
+  const size_t size = size_of(buffer.bytes);
+  if (size > EventBuffer::most) {
+    rtl_printf("\r\nSLOT %02d Event Message Incorrect. Event Buffer Cleared. pMsg->cmd.LENGTH:0x%02X",
+               slot.value, header_of(buffer.bytes).length);
+    buffer.fill = 0;
+    return {};
+  }
+  if (buffer.fill < size && is_event(header_of(buffer.bytes))) return {};
+
+  const size_t taken = os::put_bytes(space, 0, std::span(buffer.bytes).first(std::min(size, buffer.fill)));
+  buffer.fill -= taken;
+  std::memmove(buffer.bytes.data(), buffer.bytes.data() + taken, buffer.fill);
+  return space.first(taken);
 }
 
 void VXT_CRL_EvtServe(Slot slot, os::ConstBytes message) {
@@ -123,7 +147,8 @@ Result VXT_EventServe(Slot slot, os::ConstBytes message) {
   if (header.code.cmd != event_command) {
     rtl_printf("\r\nVXT SLOT %d: Incorrect message passed for serving [msg: 0x%08X]", slot.value,
                header_word);
-    for (unsigned n = 1; n <= header.length / word_size; ++n) rtl_printf(" %08X", event.word(n));
+    const size_t received = std::min<size_t>(header.length, event.payload.size());
+    for (unsigned n = 1; n <= received / word_size; ++n) rtl_printf(" %08X", event.word(n));
     return Result::link_failed;
   }
   if (!has_channel) return Result::ok;
@@ -147,7 +172,8 @@ Result VXT_InterruptHandler(Slot slot) {
 
   EventBuffer& buffer = vxt_chipinfo[slot].events;
   std::array<uint8_t, EventBuffer::most> space{};
-  for (auto message = take_message(buffer, space); !message.empty(); message = take_message(buffer, space)) {
+  for (auto message = take_message(slot, buffer, space); !message.empty();
+       message = take_message(slot, buffer, space)) {
     VXT_CRL_EvtServe(slot, message);
     result = VXT_EventServe(slot, message);
     if (result == Result::link_failed) return empty_buffer(slot, result);
@@ -163,5 +189,6 @@ void sp::vxt_10ms_timer() {
   for (const Slot slot : all_slots) {
     if (!has_card(slot) || !LP_CARD_STS[slot] || SLOT_RST_COUNT[slot] != 0) continue;
     if (!(SLOT_READ(slot, card_status_register) & chip_is_quiet)) VXT_InterruptHandler(slot);
+    drop_stalled_message(slot);
   }
 }

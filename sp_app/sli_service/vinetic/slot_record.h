@@ -100,6 +100,7 @@ struct EventBuffer {
 
   std::array<uint8_t, most + 1> bytes;
   size_t fill;
+  unsigned polls_without_bytes;  // while it holds a beginning
 };
 
 struct vxt_slot_rec {
