@@ -30,7 +30,7 @@ constexpr uint16_t grant_mailbox_request = 0x0010;
 constexpr size_t most_per_poll = 64;
 // The chip writes an event whole, and a poll leaves to the next only what lies beyond its 64 bytes. A
 // beginning that has waited five polls (50 ms) for the rest has a length that no bytes will fill.
-constexpr unsigned most_polls_for_the_rest = 5;
+constexpr uint8_t most_polls_for_the_rest = 5;
 
 constexpr uint8_t event_command = 9;
 enum ChipModule : uint8_t { line_module = 1, signalling_module = 2, system_module = 7 };
@@ -79,7 +79,11 @@ Result empty_buffer(Slot slot, Result reason) {
 
 void drop_stalled_message(Slot slot) {
   EventBuffer& buffer = vxt_chipinfo[slot].events;
-  if (buffer.fill == 0 || buffer.polls_without_bytes++ < most_polls_for_the_rest) return;
+  if (buffer.fill == 0) return;
+  if (buffer.polls_without_bytes < most_polls_for_the_rest) {
+    ++buffer.polls_without_bytes;
+    return;
+  }
   rtl_printf("\r\nSLOT %02d Event Message Incomplete. Event Buffer Cleared. Held:%u", slot.value,
              static_cast<unsigned>(buffer.fill));
   empty_buffer(slot, Result::ok);

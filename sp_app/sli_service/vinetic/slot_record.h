@@ -100,7 +100,7 @@ struct EventBuffer {
 
   std::array<uint8_t, most + 1> bytes;
   size_t fill;
-  unsigned polls_without_bytes;  // while it holds a beginning
+  uint8_t polls_without_bytes;  // since bytes last came, counted while a beginning waits for the rest
 };
 
 struct vxt_slot_rec {
