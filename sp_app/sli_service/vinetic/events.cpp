@@ -28,8 +28,8 @@ constexpr uint16_t outbox_overflow = 0x0002;
 
 constexpr uint16_t grant_mailbox_request = 0x0010;
 constexpr size_t most_per_poll = 64;
-// The chip writes an event whole, and a poll leaves to the next only what lies beyond its 64 bytes. A
-// beginning that has waited five polls (50 ms) for the rest has a length that no bytes will fill.
+// The chip puts an event into its outbox whole, so the rest of a message that a read has cut comes with the
+// next. A beginning that five polls (50 ms) have brought no byte for has a length that no bytes will fill.
 constexpr uint8_t most_polls_for_the_rest = 5;
 
 constexpr uint8_t event_command = 9;
@@ -116,8 +116,9 @@ Result read_outbox(Slot slot) {
 }
 
 // The message leaves the buffer before it is served: its handler may wait for the chip, and a bring-up may
-// clear the record meanwhile. Empty when no message is complete. A head that no event has is taken at once,
-// as far as it has come: waiting for the length it claims would make the events behind it its payload.
+// clear the record meanwhile. Empty while an event waits for the rest of its bytes. A head that begins no
+// event is taken at once, as far as it has come: waiting for the length it claims would make the events
+// behind it its payload.
 os::ConstBytes take_message(Slot slot, EventBuffer& buffer, os::Bytes space) {
   if (buffer.fill < linechip_cmd_hdr::size) return {};
   const size_t size = size_of(buffer.bytes);
