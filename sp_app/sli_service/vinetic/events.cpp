@@ -86,7 +86,7 @@ void drop_stalled_message(Slot slot) {
   }
   rtl_printf("\r\nSLOT %02d Event Message Incomplete. Event Buffer Cleared. Held:%u", slot.value,
              static_cast<unsigned>(buffer.fill));
-  empty_buffer(slot, Result::ok);
+  buffer.fill = 0;
 }
 
 Result read_outbox(Slot slot) {
