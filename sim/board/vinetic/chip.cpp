@@ -157,11 +157,16 @@ void Chip::raise(uint32_t header, std::span<const uint32_t> words) {
   Bytes message;
   append_word(message, header | words.size_bytes());
   for (const uint32_t word : words) append_word(message, word);
-  queue_events(message);
+  put_out(message);
+}
+
+// Line and error events come from the firmware: a chip that is not running it has none to put out.
+void Chip::queue_events(std::span<const uint8_t> bytes) {
+  if (phase_ == Phase::running) put_out(bytes);
 }
 
 // The outbox holds whole words only.
-void Chip::queue_events(std::span<const uint8_t> bytes) {
+void Chip::put_out(std::span<const uint8_t> bytes) {
   if (events_.size() + bytes.size() > event_box_size) return overflow();
   events_.insert(events_.end(), bytes.begin(), bytes.end());
   if (bytes.size() % 2 != 0) events_.push_back(0);

@@ -22,7 +22,7 @@ class Chip {
 
   // The script's side
   std::deque<Channel>& channels() { return channels_; }
-  void queue_events(std::span<const uint8_t> bytes);
+  void queue_events(std::span<const uint8_t> bytes);  // lost unless the firmware runs
   void overflow();
   void set_config(uint16_t value) { config_ = value; }
 
@@ -36,6 +36,7 @@ class Chip {
   uint16_t read_register(uint8_t address);
   void write_register(uint8_t address, uint16_t value);
   void raise(uint32_t header, std::span<const uint32_t> words = {});
+  void put_out(std::span<const uint8_t> bytes);
   void take_image(std::span<const uint8_t> data);
   void take_commands(std::span<const uint8_t> data);
   void execute(uint32_t header, const Bytes& payload);
