@@ -121,7 +121,7 @@ void activate_cards() {
 }
 
 // A card that the modules have just decided to restart still runs for a moment, and one that has just come up
-// may not be served yet: a second on either side covers both.
+// may not yet be served by the modules: a second on either side covers both.
 void await_running_cards() {
   constexpr Nanoseconds longest_bring_up = seconds(120);
   constexpr Nanoseconds settling_time = seconds(1);
@@ -172,8 +172,7 @@ void install() {
   script::define("send blocks <from:0..4194304> <to:0..4194304> [type <type:0..255>]",
                  "sends those bytes of a file in good blocks; without a type, as the link test", send_blocks);
   script::define("console [<line:text>]", "types a line at the maintenance console", type_at_console);
-  script::define("await cards",
-                 "lets a second pass, then time until every fitted card runs, and a second more",
+  script::define("await cards", "lets time pass until every fitted card runs, and a second before and after",
                  [](const Arguments&) { await_running_cards(); });
 }
 
