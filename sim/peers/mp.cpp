@@ -172,7 +172,8 @@ void install() {
   script::define("send blocks <from:0..4194304> <to:0..4194304> [type <type:0..255>]",
                  "sends those bytes of a file in good blocks; without a type, as the link test", send_blocks);
   script::define("console [<line:text>]", "types a line at the maintenance console", type_at_console);
-  script::define("await cards", "lets time pass until every fitted card runs, and a second before and after",
+  script::define("await cards",
+                 "lets a second pass, then waits until every fitted card runs, and a second more",
                  [](const Arguments&) { await_running_cards(); });
 }
 

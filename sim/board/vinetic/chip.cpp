@@ -71,7 +71,7 @@ uint32_t adler32(std::span<const uint8_t> bytes) {
 Chip::Chip(const Card& card, unsigned channel_count) : card_(card) {
   for (unsigned number = 0; number < channel_count; ++number) {
     channels_.emplace_back(card, number, [this](uint32_t header, uint32_t word) {
-      raise(header, {&word, 1});
+      if (runs_firmware()) raise(header, {&word, 1});
     });
   }
 }
@@ -160,9 +160,9 @@ void Chip::raise(uint32_t header, std::span<const uint32_t> words) {
   put_out(message);
 }
 
-// Line and error events come from the firmware: a chip that is not running it has none to put out.
+// Every event but the chip's readiness comes from its firmware.
 void Chip::queue_events(std::span<const uint8_t> bytes) {
-  if (phase_ == Phase::running) put_out(bytes);
+  if (runs_firmware()) put_out(bytes);
 }
 
 // The outbox holds whole words only.

@@ -32,6 +32,7 @@ class Chip {
   enum class Phase { held, rom, booting, running };
 
   void enter(Phase phase);
+  bool runs_firmware() const { return phase_ == Phase::running; }
   uint16_t int1() const;
   uint16_t read_register(uint8_t address);
   void write_register(uint8_t address, uint16_t value);

@@ -125,7 +125,8 @@ void define_chip_commands() {
                   });
   define_for_chip("config <value:hex>", "corrupts the host configuration register",
                   [](Chip& chip, const Arguments& a) { chip.set_config(a.number("value")); });
-  define_for_chip("events <data:bytes>", "puts any bytes into the event outbox of a chip whose firmware runs",
+  define_for_chip("events <data:bytes>",
+                  "puts any bytes into the event outbox; lost unless the firmware runs",
                   [](Chip& chip, const Arguments& a) { chip.queue_events(a.bytes("data")); });
   define_for_chip("overflow", "flags an overflow of the event outbox",
                   [](Chip& chip, const Arguments&) { chip.overflow(); });
