@@ -45,8 +45,11 @@ constinit Reassembly reassembly;
 bool appl_init_flag = false;
 Result chk_op_result = Result::ok;  // after a refusal the MP is ignored for good
 uint8_t last_configured_module = 0;
-std::array<bool, access_count> handshake_appl_kp{};     // complete: call messages pass
-std::array<bool, module_count> save_nai_for_initial{};  // the MP's parameters are still to come
+std::array<bool, access_count> handshake_appl_kp{};  // complete: call messages pass
+// The version is repeated until the MP has sent its initialisation request and then its parameters.
+std::array<bool, module_count> save_nai_for_initial{};
+std::array<bool, module_count> init_answered{};  // the MP's initialisation request has come since the version
+bool confirm_held = false;  // the confirm fell due before the parameters, and is timed again from them
 
 // The first configuration counts as a restart, which a request must not cut short.
 bool brm_restart = true;
@@ -121,6 +124,8 @@ void configure_module(Msg msg) {
   appl_init_flag = true;
   last_configured_module = module;
   save_nai_for_initial[module] = true;
+  init_answered[module] = false;
+  confirm_held = false;
   send_version(module);
   start(version_timer);
 }
@@ -211,18 +216,30 @@ void resume_restarts() {
   isdn_reset_config_start(std::move(request), port);
 }
 
-void answer_initialisation(uint16_t port) {
+void answer_initialisation(uint16_t port, uint8_t module) {
+  init_answered[module] = true;
   kp_msg(os::Task::config, port, ACU_INIT_CO).send_whole(short_report_end);
   start(confirm_timer);
   start(t1_poll_timer);
 }
 
-void answer_parameters(FieldReader request, uint16_t port, uint8_t module) {
+void stop_versions(uint8_t module) {
   timers[version_timer].stop();
   rtl_printf("\n[ISDN] INIT_TIME_OUT stop");
   save_nai_for_initial[module] = false;
+  if (module == last_configured_module && std::exchange(confirm_held, false)) start(confirm_timer);
+}
+
+// The walk needs the initialisation request and then the parameters. Parameters alone leave the version
+// repeated, so that the MP answers again, unless the check refuses them: the MP is then not heard again.
+// A whole answer stops the repeats before the check, whose lines follow.
+void answer_parameters(FieldReader request, uint16_t port, uint8_t module) {
+  if (init_answered[module]) stop_versions(module);
   chk_op_result = chk_operator_network(request, module);
-  if (chk_op_result != Result::ok) rtl_printf("\n[ISDN] BRI SERVICE is not available");
+  if (chk_op_result != Result::ok) {
+    if (!init_answered[module]) stop_versions(module);
+    rtl_printf("\n[ISDN] BRI SERVICE is not available");
+  }
 
   kp_msg answer(os::Task::config, port, ACU_SETPARM_CO);
   answer.put(kp_msg_hdr::size, os::raw(chk_op_result));
@@ -248,7 +265,7 @@ void format_kp_stack(FieldReader frame) {
   } else if (handshake_appl_kp[*nai]) {
     o_send_message(build_acu_request(*message, *nai));
   } else if (appl_init_flag && code == ACU_INIT_RQ) {
-    answer_initialisation(port);
+    answer_initialisation(port, module_of(*nai));
   } else if (appl_init_flag && (code == ACU_SETPARM_RQ || code == ACU_SS_SET_RQ)) {
     answer_parameters(*message, port, module_of(*nai));
   }
@@ -276,12 +293,19 @@ void repeat_versions() {
   start(version_timer);
 }
 
+// The lower entities' records carry the parameters, so the walk waits for them while the version is repeated.
+void confirm_or_hold(Msg expiry) {
+  if (save_nai_for_initial[last_configured_module]) {
+    confirm_held = true;
+    return;
+  }
+  confirm_configuration(std::move(expiry), last_configured_module, last_configured_module, Result::ok);
+}
+
 void take_expiry(Msg expiry) {
   if (expiry->code >= timer_count || !timers[expiry->code].accept(*expiry)) return;
   switch (expiry->code) {
-    case confirm_timer:
-      return confirm_configuration(std::move(expiry), last_configured_module, last_configured_module,
-                                   Result::ok);
+    case confirm_timer: return confirm_or_hold(std::move(expiry));
     case restart_timer: return resume_restarts();
     case t1_poll_timer: return poll_t1_states();
     case version_timer: return repeat_versions();
