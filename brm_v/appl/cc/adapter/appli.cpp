@@ -223,11 +223,14 @@ void answer_initialisation(uint16_t port, uint8_t module) {
   start(t1_poll_timer);
 }
 
+// One timer repeats the version for every module, so a late answer for a module whose walk is over leaves it
+// running while the module configured last still waits.
 void stop_versions(uint8_t module) {
+  save_nai_for_initial[module] = false;
+  if (save_nai_for_initial[last_configured_module]) return;
   timers[version_timer].stop();
   rtl_printf("\n[ISDN] INIT_TIME_OUT stop");
-  save_nai_for_initial[module] = false;
-  if (module == last_configured_module && std::exchange(confirm_held, false)) start(confirm_timer);
+  if (std::exchange(confirm_held, false)) start(confirm_timer);
 }
 
 // The walk needs the initialisation request and then the parameters. Parameters alone leave the version
