@@ -47,7 +47,7 @@ Result chk_op_result = Result::ok;  // after a refusal the MP is ignored for goo
 uint8_t last_configured_module = 0;
 std::array<bool, access_count> handshake_appl_kp{};  // complete: call messages pass
 // The version is repeated until the MP has sent its initialisation request and then its parameters, or
-// until it is refused.
+// a refusal has ended the wait.
 std::array<bool, module_count> save_nai_for_initial{};
 std::array<bool, module_count> init_answered{};  // the MP's initialisation request has come since the record
 bool confirm_held = false;  // the confirm fell due before the parameters, and is timed again from them
@@ -225,11 +225,11 @@ void answer_initialisation(uint16_t port, uint8_t module) {
 }
 
 // One timer repeats the version for every module. A late answer for a module whose walk is over leaves it
-// running while the module configured last still waits; after a refusal the MP is not heard again, so
-// nothing waits. True when the repeats stop.
-bool stop_versions(uint8_t module) {
+// running while the module configured last still waits; after a refusal the MP is not heard again, so no
+// module configured so far waits any longer. True when the repeats stop.
+bool stop_versions(uint8_t module, bool refused) {
   save_nai_for_initial[module] = false;
-  if (chk_op_result == Result::ok && save_nai_for_initial[last_configured_module]) return false;
+  if (!refused && save_nai_for_initial[last_configured_module]) return false;
   save_nai_for_initial[last_configured_module] = false;
   timers[version_timer].stop();
   rtl_printf("\n[ISDN] INIT_TIME_OUT stop");
@@ -238,13 +238,13 @@ bool stop_versions(uint8_t module) {
 }
 
 // The walk needs the initialisation request and then the parameters. Parameters alone leave the version
-// repeated, so that the MP answers again, unless the check refuses them. A whole answer stops the repeats
-// before the check, so that the stop line comes before the check's lines.
+// repeated, so that the MP answers again, unless the check refuses them. The repeats stop before the check,
+// whose lines follow; a refusal prints nothing there, so a stop that waits for it keeps the same order.
 void answer_parameters(FieldReader request, uint16_t port, uint8_t module) {
-  const bool stopped = init_answered[module] && stop_versions(module);
+  const bool stopped = init_answered[module] && stop_versions(module, false);
   chk_op_result = chk_operator_network(request, module);
   if (chk_op_result != Result::ok) {
-    if (!stopped) stop_versions(module);
+    if (!stopped) stop_versions(module, true);
     rtl_printf("\n[ISDN] BRI SERVICE is not available");
   }
 
