@@ -47,6 +47,8 @@ constexpr uint8_t first_access_of(uint8_t module) { return module * accesses_per
 constexpr uint8_t first_module_in_slot_of(uint8_t nai) {
   return nai < accesses_per_slot ? 0 : modules_per_slot;
 }
+// The number by which the driver knows the slot of an access: 0 for the first, 1 for the second.
+constexpr uint8_t slot_index_of(uint8_t nai) { return nai < accesses_per_slot ? 0 : 1; }
 
 // The MP gives each slot 64 ports, and each access two of them.
 constexpr uint8_t ports_per_slot = 64;

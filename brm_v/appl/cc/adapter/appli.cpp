@@ -154,7 +154,7 @@ void take_out_of_service(uint8_t module) {
 }
 
 void reset_slot(uint8_t nai) {
-  const uint8_t slot_index = nai < accesses_per_slot ? nai : nai - (accesses_per_slot - 1);
+  const uint8_t slot_index = slot_index_of(nai);
   rtl_printf("\n######### BRM restarting (slot %d) #########\n", slot_index);
   const uint8_t first = first_module_in_slot_of(nai);
   for (uint8_t module = first; module < first + modules_per_slot; ++module) {
