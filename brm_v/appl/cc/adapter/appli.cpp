@@ -46,10 +46,13 @@ bool appl_init_flag = false;
 Result chk_op_result = Result::ok;  // after a refusal the MP is ignored for good
 uint8_t last_configured_module = 0;
 std::array<bool, access_count> handshake_appl_kp{};  // complete: call messages pass
-// The version is repeated until the MP has sent its initialisation request and then its parameters, or
-// a refusal has ended the wait.
+// The version is repeated until the MP has sent both its initialisation request and its parameters, or a
+// refusal has ended the wait.
 std::array<bool, module_count> save_nai_for_initial{};
-std::array<bool, module_count> init_answered{};  // the MP's initialisation request has come since the record
+// Each answer counts once it has come since the module's record, in whichever order. The second of the two
+// ends the module's wait, and a further copy of either does not end it again.
+std::array<bool, module_count> init_answered{};
+std::array<bool, module_count> parameters_answered{};
 bool confirm_held = false;  // the confirm fell due before the parameters, and is timed again from them
 
 // The first configuration counts as a restart, which a request must not cut short.
@@ -126,6 +129,7 @@ void configure_module(Msg msg) {
   last_configured_module = module;
   save_nai_for_initial[module] = true;
   init_answered[module] = false;
+  parameters_answered[module] = false;
   confirm_held = false;
   send_version(module);
   start(version_timer);
@@ -217,13 +221,6 @@ void resume_restarts() {
   isdn_reset_config_start(std::move(request), port);
 }
 
-void answer_initialisation(uint16_t port, uint8_t module) {
-  init_answered[module] = true;
-  kp_msg(os::Task::config, port, ACU_INIT_CO).send_whole(short_report_end);
-  start(confirm_timer);
-  start(t1_poll_timer);
-}
-
 // One timer repeats the version for every module. A late answer for a module whose walk is over leaves it
 // running while the module configured last still waits; after a refusal the MP is not heard again, so no
 // module configured so far waits any longer. True when the repeats stop.
@@ -237,11 +234,21 @@ bool stop_versions(uint8_t module, bool refused) {
   return true;
 }
 
-// The walk needs the initialisation request and then the parameters. Parameters alone leave the version
-// repeated, so that the MP answers again, unless the check refuses them. The repeats stop before the check,
-// whose lines follow; a refusal prints nothing there, so a stop that waits for it keeps the same order.
+// The confirmation is timed from here, whichever answer came first.
+void answer_initialisation(uint16_t port, uint8_t module) {
+  const bool completes = !std::exchange(init_answered[module], true) && parameters_answered[module];
+  kp_msg(os::Task::config, port, ACU_INIT_CO).send_whole(short_report_end);
+  start(confirm_timer);
+  start(t1_poll_timer);
+  if (completes) stop_versions(module, false);
+}
+
+// Parameters without the initialisation request leave the version repeated, so that the MP answers again,
+// unless the check refuses them. The repeats stop before the check, whose lines follow; a refusal prints
+// nothing there, so a stop that waits for it keeps the same order.
 void answer_parameters(FieldReader request, uint16_t port, uint8_t module) {
-  const bool stopped = init_answered[module] && stop_versions(module, false);
+  const bool completes = !std::exchange(parameters_answered[module], true) && init_answered[module];
+  const bool stopped = completes && stop_versions(module, false);
   chk_op_result = chk_operator_network(request, module);
   if (chk_op_result != Result::ok) {
     if (!stopped) stop_versions(module, true);
