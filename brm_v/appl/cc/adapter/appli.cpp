@@ -49,11 +49,10 @@ std::array<bool, access_count> handshake_appl_kp{};  // complete: call messages 
 // The version is repeated until the MP has sent both its initialisation request and its parameters, or a
 // refusal has ended the wait.
 std::array<bool, module_count> save_nai_for_initial{};
-// Each answer counts once it has come since the module's record, in whichever order. The second of the two
-// ends the module's wait, and a further copy of either does not end it again.
+// Which of the MP's two answers have come since the module's record, in whichever order.
 std::array<bool, module_count> init_answered{};
 std::array<bool, module_count> parameters_answered{};
-bool confirm_held = false;  // the confirm fell due before the parameters, and is timed again from them
+bool confirm_held = false;  // the confirmation fell due before the parameters, and is timed again from them
 
 // The first configuration counts as a restart, which a request must not cut short.
 bool brm_restart = true;
@@ -221,8 +220,8 @@ void resume_restarts() {
   isdn_reset_config_start(std::move(request), port);
 }
 
-// One timer repeats the version for every module. A late answer for a module whose walk is over leaves it
-// running while the module configured last still waits; after a refusal the MP is not heard again, so no
+// One timer repeats the version for every module. Answers for a module whose record has not yet come leave
+// it running while the module configured last still waits; after a refusal the MP is not heard again, so no
 // module configured so far waits any longer. True when the repeats stop.
 bool stop_versions(uint8_t module, bool refused) {
   save_nai_for_initial[module] = false;
@@ -234,20 +233,27 @@ bool stop_versions(uint8_t module, bool refused) {
   return true;
 }
 
-// The confirmation is timed from here, whichever answer came first.
+// Notes one of the two answers. True only for the one that completes them, not for a copy.
+bool completes_answers(std::array<bool, module_count>& answered, const std::array<bool, module_count>& other,
+                       uint8_t module) {
+  return !std::exchange(answered[module], true) && other[module];
+}
+
+// Every request, a copy too, is answered and times the confirmation 75 ms on. When the parameters came
+// first, the stop line follows the 68, as it comes between the 68 and the 69 when they come second.
 void answer_initialisation(uint16_t port, uint8_t module) {
-  const bool completes = !std::exchange(init_answered[module], true) && parameters_answered[module];
+  const bool completes = completes_answers(init_answered, parameters_answered, module);
   kp_msg(os::Task::config, port, ACU_INIT_CO).send_whole(short_report_end);
   start(confirm_timer);
   start(t1_poll_timer);
   if (completes) stop_versions(module, false);
 }
 
-// Parameters without the initialisation request leave the version repeated, so that the MP answers again,
-// unless the check refuses them. The repeats stop before the check, whose lines follow; a refusal prints
-// nothing there, so a stop that waits for it keeps the same order.
+// Parameters that complete the two answers stop the repeats before the check, whose lines follow; a refusal
+// prints nothing there, so a stop that waits for it keeps the same order. Parameters that come first leave
+// the version repeated until the initialisation request, unless the check refuses them.
 void answer_parameters(FieldReader request, uint16_t port, uint8_t module) {
-  const bool completes = !std::exchange(parameters_answered[module], true) && init_answered[module];
+  const bool completes = completes_answers(parameters_answered, init_answered, module);
   const bool stopped = completes && stop_versions(module, false);
   chk_op_result = chk_operator_network(request, module);
   if (chk_op_result != Result::ok) {
