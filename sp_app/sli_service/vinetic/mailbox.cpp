@@ -48,7 +48,14 @@ Result VXT_CRL_CmdWrite(const ChipLock& chip, linechip_cmd_hdr header, std::span
   return failed(VXT_CRL_RawDataWrite(chip, std::span(bytes).first(size))) ? Result::write_failed : Result::ok;
 }
 
-// A reply that comes late or is too long stays in the outbox.
+// Whatever waits in the outbox beside a reply can answer no later command: read it away, or every later
+// reply would be read behind it.
+void empty_outbox(const ChipLock& chip, uint8_t fill) {
+  std::array<uint8_t, UINT8_MAX> stale{};
+  VXT_SPI_Read(chip, Register::command_mailbox, std::span(stale).first(fill));
+}
+
+// A reply that comes after the wait has given up is found by the next exchange, which fails with it.
 Result VXT_CRL_CmdReadRsp(const ChipLock& chip, std::span<uint32_t> payload) {
   const uint8_t expected = linechip_cmd_hdr::size + payload.size_bytes();
   uint8_t fill = 0;
@@ -59,6 +66,7 @@ Result VXT_CRL_CmdReadRsp(const ChipLock& chip, std::span<uint32_t> payload) {
   if (fill > expected) {
     rtl_printf("\r\nVXT SLOT %d: more data in command outbox(%d) than expected(%d)", chip.slot.value, fill,
                expected);
+    empty_outbox(chip, fill);
     return Result::reply_too_long;
   }
 
