@@ -55,8 +55,9 @@ void empty_outbox(const ChipLock& chip, uint8_t fill) {
   VXT_SPI_Read(chip, Register::command_mailbox, std::span(stale).first(fill));
 }
 
-// A reply that comes after the wait has given up is found by the next exchange, which fails with it.
-Result VXT_CRL_CmdReadRsp(const ChipLock& chip, std::span<uint32_t> payload) {
+// A reply that comes after the wait has given up is found by the next exchange, which fails with it. When it
+// is all that the outbox holds, its header tells it from the reply to this command.
+Result VXT_CRL_CmdReadRsp(const ChipLock& chip, linechip_cmd_hdr header, std::span<uint32_t> payload) {
   const uint8_t expected = linechip_cmd_hdr::size + payload.size_bytes();
   uint8_t fill = 0;
   if (failed(VXT_CRL_COBWait(chip, expected, fill))) {
@@ -73,6 +74,11 @@ Result VXT_CRL_CmdReadRsp(const ChipLock& chip, std::span<uint32_t> payload) {
   Staging bytes{};
   VXT_SPI_Read(chip, Register::command_mailbox, std::span(bytes).first(expected));
   if (link_has_failed(chip.slot)) return Result::read_failed;
+  if (const auto answered = linechip_cmd_hdr::unpack(os::get_be32(bytes, 0));
+      answered.code != header.code || answered.chan != header.chan) {
+    rtl_printf("\r\nVXT SLOT %d: reply in command outbox answers another command", chip.slot.value);
+    return Result::read_failed;
+  }
   for (size_t n = 0; n < payload.size(); ++n) payload[n] = os::get_be32(bytes, (n + 1) * word_size);
   return Result::ok;
 }
@@ -96,7 +102,7 @@ Result VXT_CRL_CmdProcess(const ChipLock& chip, linechip_cmd_hdr header, std::sp
   header.length = payload.size_bytes();
   if (!header.read) return VXT_CRL_CmdWrite(chip, header, payload);
   const Result result = VXT_CRL_CmdWrite(chip, header, {});
-  return failed(result) ? result : VXT_CRL_CmdReadRsp(chip, payload);
+  return failed(result) ? result : VXT_CRL_CmdReadRsp(chip, header, payload);
 }
 
 }  // namespace sp::vxt
