@@ -63,7 +63,7 @@ void empty_outbox(Chip chip, size_t words) {
   dxt_read_spi(chip, Register::command_mailbox, std::span(stale).first(std::min(words, stale.size())));
 }
 
-// A reply that comes after the wait has given up is found by the next request, which fails with it.
+// A reply that comes after the wait has given up is left for the next request to find.
 Status exchange(Chip chip, linechip_cmd_hdr request, ConstWords parameters, Words reply) {
   request.read = true;
   put_header(reply, request);

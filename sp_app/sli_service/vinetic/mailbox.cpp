@@ -56,7 +56,7 @@ void empty_outbox(const ChipLock& chip, uint8_t fill) {
 }
 
 // A reply that comes after the wait has given up is found by the next exchange, which fails with it. When it
-// is all that the outbox holds, its header tells it from the reply to this command.
+// is all that the outbox holds, its header tells whether it answers this command.
 Result VXT_CRL_CmdReadRsp(const ChipLock& chip, linechip_cmd_hdr header, std::span<uint32_t> payload) {
   const uint8_t expected = linechip_cmd_hdr::size + payload.size_bytes();
   uint8_t fill = 0;
