@@ -40,6 +40,9 @@ constexpr uint32_t ready_event = code(9, 7, 8);
 
 constexpr Nanoseconds boot_time = milliseconds(15);
 
+// Twice as long as the host waits for a reply.
+constexpr Nanoseconds late_reply_delay = milliseconds(20);
+
 // The driver's last steps send nothing; this long after the PCM set-up it has taken them.
 constexpr Nanoseconds service_delay = milliseconds(150);
 
@@ -87,9 +90,11 @@ void Chip::enter(Phase phase) {
   asks_for_image_ = phase == Phase::booting;
   in_service_ = false;
   timer_.stop();
+  reply_timer_.stop();
   for (Channel& channel : channels_) channel.reset();
   inbox_.clear();
   replies_.clear();
+  late_replies_.clear();
   events_.clear();
 }
 
@@ -214,8 +219,23 @@ void Chip::execute(uint32_t header, const Bytes& payload) {
     const Bytes values = answer(command, channels_[number]);
     reply.insert(reply.end(), values.begin(), values.end());
     reply.resize(header_size + length + (fault == Fault::oversized ? 4 : 0));
-    if (replies_.size() + reply.size() <= reply_box_size)
-      replies_.insert(replies_.end(), reply.begin(), reply.end());
+    if (fault != Fault::late) return put_reply(reply);
+    late_replies_.emplace_back(now() + late_reply_delay, reply);
+    if (!reply_timer_.running()) reply_timer_.start(late_reply_delay, [this] { deliver_late_reply(); });
+  }
+}
+
+// A reply that finds the outbox full is lost.
+void Chip::put_reply(const Bytes& bytes) {
+  if (replies_.size() + bytes.size() <= reply_box_size)
+    replies_.insert(replies_.end(), bytes.begin(), bytes.end());
+}
+
+void Chip::deliver_late_reply() {
+  put_reply(late_replies_.front().second);
+  late_replies_.pop_front();
+  if (!late_replies_.empty()) {
+    reply_timer_.start(late_replies_.front().first - now(), [this] { deliver_late_reply(); });
   }
 }
 

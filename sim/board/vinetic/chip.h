@@ -7,7 +7,7 @@
 
 namespace sim::vinetic {
 
-enum class Fault { none, stuck, mute, unready, full, noreply, oversized, overstated };
+enum class Fault { none, stuck, mute, unready, full, noreply, oversized, late, overstated };
 
 class Chip {
  public:
@@ -38,6 +38,8 @@ class Chip {
   void write_register(uint8_t address, uint16_t value);
   void raise(uint32_t header, std::span<const uint32_t> words = {});
   void put_out(std::span<const uint8_t> bytes);
+  void put_reply(const Bytes& bytes);
+  void deliver_late_reply();
   void take_image(std::span<const uint8_t> data);
   void take_commands(std::span<const uint8_t> data);
   void execute(uint32_t header, const Bytes& payload);
@@ -53,6 +55,8 @@ class Chip {
   bool in_service_ = false;
   Bytes inbox_;
   std::deque<uint8_t> replies_;
+  std::deque<std::pair<Nanoseconds, Bytes>> late_replies_;  // in order, each with the time it lands
+  Timer reply_timer_;
   std::deque<uint8_t> events_;
   Timer timer_;
 };

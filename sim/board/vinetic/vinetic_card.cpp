@@ -106,10 +106,9 @@ void define_for_line(const std::string& form, const std::string& purpose,
 }
 
 const std::map<std::string, Fault> faults{
-    {"none", Fault::none},           {"stuck", Fault::stuck},
-    {"mute", Fault::mute},           {"unready", Fault::unready},
-    {"full", Fault::full},           {"noreply", Fault::noreply},
-    {"oversized", Fault::oversized}, {"overstated", Fault::overstated},
+    {"none", Fault::none},           {"stuck", Fault::stuck}, {"mute", Fault::mute},
+    {"unready", Fault::unready},     {"full", Fault::full},   {"noreply", Fault::noreply},
+    {"oversized", Fault::oversized}, {"late", Fault::late},   {"overstated", Fault::overstated},
 };
 
 void define_chip_commands() {

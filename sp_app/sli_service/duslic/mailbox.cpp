@@ -1,5 +1,7 @@
 #include "sp_app/sli_service/duslic/mailbox.h"
 
+#include <algorithm>
+
 #include "sp_app/core/delays.h"
 
 namespace sp::dxt {
@@ -54,7 +56,14 @@ Status Wait_COB_Data(Chip chip, size_t& words) {
   return Status::no_reply;
 }
 
-// A reply that is late or too long stays in the outbox.
+// Whatever waits in the outbox beside a reply can answer no later request: read it away, or every later
+// reply would be read behind it.
+void empty_outbox(Chip chip, size_t words) {
+  std::array<uint16_t, mailbox_words> stale{};
+  dxt_read_spi(chip, Register::command_mailbox, std::span(stale).first(std::min(words, stale.size())));
+}
+
+// A reply that comes after the wait has given up is left for the next request to find.
 Status exchange(Chip chip, linechip_cmd_hdr request, ConstWords parameters, Words reply) {
   request.read = true;
   put_header(reply, request);
@@ -68,6 +77,7 @@ Status exchange(Chip chip, linechip_cmd_hdr request, ConstWords parameters, Word
   } else if (waiting > reply.size()) {
     chip.print("\r\n[DXT] SLOT:%02X LOC:%02X CHIP:%02X more data in command outbox(%d) than expected(%d)\n\r",
                static_cast<int>(2 * waiting), static_cast<int>(reply.size_bytes()));
+    empty_outbox(chip, waiting);
   } else {
     dxt_read_spi(chip, Register::command_mailbox, reply);
     return Status::ok;

@@ -48,8 +48,16 @@ Result VXT_CRL_CmdWrite(const ChipLock& chip, linechip_cmd_hdr header, std::span
   return failed(VXT_CRL_RawDataWrite(chip, std::span(bytes).first(size))) ? Result::write_failed : Result::ok;
 }
 
-// A reply that comes late or is too long stays in the outbox.
-Result VXT_CRL_CmdReadRsp(const ChipLock& chip, std::span<uint32_t> payload) {
+// Whatever waits in the outbox beside a reply can answer no later command: read it away, or every later
+// reply would be read behind it.
+void empty_outbox(const ChipLock& chip, uint8_t fill) {
+  std::array<uint8_t, UINT8_MAX> stale{};
+  VXT_SPI_Read(chip, Register::command_mailbox, std::span(stale).first(fill));
+}
+
+// A reply that comes after the wait has given up is found by the next exchange, which fails with it. When it
+// is all that the outbox holds, its header tells whether it answers this command.
+Result VXT_CRL_CmdReadRsp(const ChipLock& chip, linechip_cmd_hdr header, std::span<uint32_t> payload) {
   const uint8_t expected = linechip_cmd_hdr::size + payload.size_bytes();
   uint8_t fill = 0;
   if (failed(VXT_CRL_COBWait(chip, expected, fill))) {
@@ -59,12 +67,18 @@ Result VXT_CRL_CmdReadRsp(const ChipLock& chip, std::span<uint32_t> payload) {
   if (fill > expected) {
     rtl_printf("\r\nVXT SLOT %d: more data in command outbox(%d) than expected(%d)", chip.slot.value, fill,
                expected);
+    empty_outbox(chip, fill);
     return Result::reply_too_long;
   }
 
   Staging bytes{};
   VXT_SPI_Read(chip, Register::command_mailbox, std::span(bytes).first(expected));
   if (link_has_failed(chip.slot)) return Result::read_failed;
+  if (const auto answered = linechip_cmd_hdr::unpack(os::get_be32(bytes, 0));
+      answered.code != header.code || answered.chan != header.chan) {
+    rtl_printf("\r\nVXT SLOT %d: reply in command outbox answers another command", chip.slot.value);
+    return Result::read_failed;
+  }
   for (size_t n = 0; n < payload.size(); ++n) payload[n] = os::get_be32(bytes, (n + 1) * word_size);
   return Result::ok;
 }
@@ -88,7 +102,7 @@ Result VXT_CRL_CmdProcess(const ChipLock& chip, linechip_cmd_hdr header, std::sp
   header.length = payload.size_bytes();
   if (!header.read) return VXT_CRL_CmdWrite(chip, header, payload);
   const Result result = VXT_CRL_CmdWrite(chip, header, {});
-  return failed(result) ? result : VXT_CRL_CmdReadRsp(chip, payload);
+  return failed(result) ? result : VXT_CRL_CmdReadRsp(chip, header, payload);
 }
 
 }  // namespace sp::vxt
