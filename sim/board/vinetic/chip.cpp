@@ -40,7 +40,7 @@ constexpr uint32_t ready_event = code(9, 7, 8);
 
 constexpr Nanoseconds boot_time = milliseconds(15);
 
-// Twice as long as the host waits for a reply.
+// Well after the host has given up waiting for the reply.
 constexpr Nanoseconds late_reply_delay = milliseconds(20);
 
 // The driver's last steps send nothing; this long after the PCM set-up it has taken them.
@@ -219,8 +219,10 @@ void Chip::execute(uint32_t header, const Bytes& payload) {
     const Bytes values = answer(command, channels_[number]);
     reply.insert(reply.end(), values.begin(), values.end());
     reply.resize(header_size + length + (fault == Fault::oversized ? 4 : 0));
-    if (fault != Fault::late) return put_reply(reply);
-    late_replies_.emplace_back(now() + late_reply_delay, reply);
+    if (fault != Fault::late && late_replies_.empty()) return put_reply(reply);
+    // Replies come in order, so one that is due behind a late one lands with it.
+    const Nanoseconds lands = fault == Fault::late ? now() + late_reply_delay : late_replies_.back().lands;
+    late_replies_.push_back({lands, reply});
     if (!reply_timer_.running()) reply_timer_.start(late_reply_delay, [this] { deliver_late_reply(); });
   }
 }
@@ -232,11 +234,10 @@ void Chip::put_reply(const Bytes& bytes) {
 }
 
 void Chip::deliver_late_reply() {
-  put_reply(late_replies_.front().second);
+  put_reply(late_replies_.front().bytes);
   late_replies_.pop_front();
-  if (!late_replies_.empty()) {
-    reply_timer_.start(late_replies_.front().first - now(), [this] { deliver_late_reply(); });
-  }
+  if (!late_replies_.empty())
+    reply_timer_.start(late_replies_.front().lands - now(), [this] { deliver_late_reply(); });
 }
 
 Bytes Chip::answer(uint32_t command, const Channel& channel) const {

@@ -30,6 +30,10 @@ class Chip {
 
  private:
   enum class Phase { held, rom, booting, running };
+  struct LateReply {
+    Nanoseconds lands;
+    Bytes bytes;
+  };
 
   void enter(Phase phase);
   bool runs_firmware() const { return phase_ == Phase::running; }
@@ -55,7 +59,8 @@ class Chip {
   bool in_service_ = false;
   Bytes inbox_;
   std::deque<uint8_t> replies_;
-  std::deque<std::pair<Nanoseconds, Bytes>> late_replies_;  // in order, each with the time it lands
+  // In order. The host waits some 10 ms for each reply, so only a few are ever due at once.
+  std::deque<LateReply> late_replies_;
   Timer reply_timer_;
   std::deque<uint8_t> events_;
   Timer timer_;

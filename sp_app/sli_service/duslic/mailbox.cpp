@@ -56,14 +56,14 @@ Status Wait_COB_Data(Chip chip, size_t& words) {
   return Status::no_reply;
 }
 
-// Whatever waits in the outbox beside a reply can answer no later request: read it away, or every later
-// reply would be read behind it.
+// Words beyond the reply cannot be told from it: read them away, so that the next reply starts the outbox.
 void empty_outbox(Chip chip, size_t words) {
   std::array<uint16_t, mailbox_words> stale{};
   dxt_read_spi(chip, Register::command_mailbox, std::span(stale).first(std::min(words, stale.size())));
 }
 
-// A reply that comes after the wait has given up is left for the next request to find.
+// A reply that comes after the wait has given up is left for the next request to find, which fails and
+// empties the outbox.
 Status exchange(Chip chip, linechip_cmd_hdr request, ConstWords parameters, Words reply) {
   request.read = true;
   put_header(reply, request);

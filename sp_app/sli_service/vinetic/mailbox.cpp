@@ -48,15 +48,15 @@ Result VXT_CRL_CmdWrite(const ChipLock& chip, linechip_cmd_hdr header, std::span
   return failed(VXT_CRL_RawDataWrite(chip, std::span(bytes).first(size))) ? Result::write_failed : Result::ok;
 }
 
-// Whatever waits in the outbox beside a reply can answer no later command: read it away, or every later
-// reply would be read behind it.
+// Bytes beyond the reply cannot be told from it: read them all away, so that the next reply starts the
+// outbox. The count is held in a byte, so the buffer takes any.
 void empty_outbox(const ChipLock& chip, uint8_t fill) {
   std::array<uint8_t, UINT8_MAX> stale{};
   VXT_SPI_Read(chip, Register::command_mailbox, std::span(stale).first(fill));
 }
 
-// A reply that comes after the wait has given up is found by the next exchange, which fails with it. When it
-// is all that the outbox holds, its header tells whether it answers this command.
+// An earlier command's reply that came after its wait had given up may wait in the outbox. Beside this
+// command's reply it overfills the outbox; alone, its header gives it away.
 Result VXT_CRL_CmdReadRsp(const ChipLock& chip, linechip_cmd_hdr header, std::span<uint32_t> payload) {
   const uint8_t expected = linechip_cmd_hdr::size + payload.size_bytes();
   uint8_t fill = 0;

@@ -135,7 +135,7 @@ TEST_F(Duslic, MarkingACardLeavesAClosedGateClosed) {
   EXPECT_EQ(DXT_SLEEP_INFO[line.chip()], 1U);
 }
 
-TEST_F(Duslic, ALateReplyStaysInTheOutbox) {
+TEST_F(Duslic, ALateReplyIsFoundByTheNextRead) {
   play("dxt 64 replies late");
   in_thread([] { DXT_VIEW_CURRENT_OPMODE(line); });
   printed("[DXT] SLOT:01 LOC:00 CHIP:00 expected read command data not available");
