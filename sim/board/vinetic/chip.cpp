@@ -223,7 +223,7 @@ void Chip::execute(uint32_t header, const Bytes& payload) {
     // Replies come in order, so one that is due behind a late one lands with it.
     const Nanoseconds lands = fault == Fault::late ? now() + late_reply_delay : late_replies_.back().lands;
     late_replies_.push_back({lands, reply});
-    if (!reply_timer_.running()) reply_timer_.start(late_reply_delay, [this] { deliver_late_reply(); });
+    if (!reply_timer_.running()) time_next_late_reply();
   }
 }
 
@@ -233,11 +233,12 @@ void Chip::put_reply(const Bytes& bytes) {
     replies_.insert(replies_.end(), bytes.begin(), bytes.end());
 }
 
-void Chip::deliver_late_reply() {
-  put_reply(late_replies_.front().bytes);
-  late_replies_.pop_front();
-  if (!late_replies_.empty())
-    reply_timer_.start(late_replies_.front().lands - now(), [this] { deliver_late_reply(); });
+void Chip::time_next_late_reply() {
+  reply_timer_.start(late_replies_.front().lands - now(), [this] {
+    put_reply(late_replies_.front().bytes);
+    late_replies_.pop_front();
+    if (!late_replies_.empty()) time_next_late_reply();
+  });
 }
 
 Bytes Chip::answer(uint32_t command, const Channel& channel) const {

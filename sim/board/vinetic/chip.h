@@ -43,7 +43,7 @@ class Chip {
   void raise(uint32_t header, std::span<const uint32_t> words = {});
   void put_out(std::span<const uint8_t> bytes);
   void put_reply(const Bytes& bytes);
-  void deliver_late_reply();
+  void time_next_late_reply();
   void take_image(std::span<const uint8_t> data);
   void take_commands(std::span<const uint8_t> data);
   void execute(uint32_t header, const Bytes& payload);

@@ -56,7 +56,8 @@ Status Wait_COB_Data(Chip chip, size_t& words) {
   return Status::no_reply;
 }
 
-// Words beyond the reply cannot be told from it: read them away, so that the next reply starts the outbox.
+// Words beyond the reply cannot be told from it: read them away, a mailbox's worth at most, so that the next
+// reply starts the outbox.
 void empty_outbox(Chip chip, size_t words) {
   std::array<uint16_t, mailbox_words> stale{};
   dxt_read_spi(chip, Register::command_mailbox, std::span(stale).first(std::min(words, stale.size())));

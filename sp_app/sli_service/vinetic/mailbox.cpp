@@ -56,7 +56,8 @@ void empty_outbox(const ChipLock& chip, uint8_t fill) {
 }
 
 // An earlier command's reply that came after its wait had given up may wait in the outbox. Beside this
-// command's reply it overfills the outbox; alone, its header gives it away.
+// command's reply it overfills the outbox; alone, its header gives it away, unless it answers the same
+// command on the same line.
 Result VXT_CRL_CmdReadRsp(const ChipLock& chip, linechip_cmd_hdr header, std::span<uint32_t> payload) {
   const uint8_t expected = linechip_cmd_hdr::size + payload.size_bytes();
   uint8_t fill = 0;

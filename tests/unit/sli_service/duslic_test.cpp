@@ -142,6 +142,8 @@ TEST_F(Duslic, ALateReplyIsFoundByTheNextRead) {
   play("dxt 64 mended");
   in_thread([] { DXT_VIEW_CURRENT_OPMODE(line); });
   printed("[DXT] SLOT:01 LOC:00 CHIP:00 more data in command outbox(12) than expected(6)");
+  in_thread([] { DXT_VIEW_CURRENT_OPMODE(line); });
+  printed("[DXT] SLOT:1 LOC:0 CHIP:0 CH:1 Current OPMODE:*");
 }
 
 }  // namespace

@@ -239,8 +239,8 @@ bool completes_answers(std::array<bool, module_count>& answered, const std::arra
   return !std::exchange(answered[module], true) && other[module];
 }
 
-// Every request, a copy too, is answered and times the confirmation 75 ms on. When the parameters came
-// first, the stop line follows the 68, as it comes between the 68 and the 69 when they come second.
+// Every request, a copy too, is answered and times the confirmation 75 ms on. Either way the stop line
+// follows the 68: here when the parameters came first, and before the 69 when they come second.
 void answer_initialisation(uint16_t port, uint8_t module) {
   const bool completes = completes_answers(init_answered, parameters_answered, module);
   kp_msg(os::Task::config, port, ACU_INIT_CO).send_whole(short_report_end);
