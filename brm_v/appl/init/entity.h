@@ -44,11 +44,9 @@ constexpr uint8_t access_count = module_count * accesses_per_module;
 
 constexpr uint8_t module_of(uint8_t nai) { return nai / accesses_per_module; }
 constexpr uint8_t first_access_of(uint8_t module) { return module * accesses_per_module; }
-constexpr uint8_t first_module_in_slot_of(uint8_t nai) {
-  return nai < accesses_per_slot ? 0 : modules_per_slot;
-}
 // The number by which the driver knows the slot of an access: 0 for the first, 1 for the second.
 constexpr uint8_t slot_index_of(uint8_t nai) { return nai < accesses_per_slot ? 0 : 1; }
+constexpr uint8_t first_module_in_slot_of(uint8_t nai) { return slot_index_of(nai) * modules_per_slot; }
 
 // The MP gives each slot 64 ports, and each access two of them.
 constexpr uint8_t ports_per_slot = 64;

@@ -10,6 +10,7 @@ constexpr size_t longest_message = 128;
 constexpr unsigned mailbox_polls = 101;
 constexpr uint32_t inbox_poll_usec = 1000;
 constexpr uint16_t outbox_poll_usec = 100;
+constexpr size_t largest_outbox_fill = UINT8_MAX;  // the status counts it in a byte
 
 using Staging = std::array<uint8_t, longest_message>;
 
@@ -49,9 +50,9 @@ Result VXT_CRL_CmdWrite(const ChipLock& chip, linechip_cmd_hdr header, std::span
 }
 
 // Bytes beyond the reply cannot be told from it: read them all away, so that the next reply starts the
-// outbox. The count is held in a byte, so the buffer takes any.
+// outbox.
 void empty_outbox(const ChipLock& chip, uint8_t fill) {
-  std::array<uint8_t, UINT8_MAX> stale{};
+  std::array<uint8_t, largest_outbox_fill> stale{};
   VXT_SPI_Read(chip, Register::command_mailbox, std::span(stale).first(fill));
 }
 
