@@ -1,6 +1,7 @@
 #include "brm_v/appl/cc/adapter/kp_msg.h"
 
 #include "os/task_fifo.h"
+#include "platform/rtos.h"
 
 namespace brm {
 namespace {
@@ -39,11 +40,21 @@ void kp_msg::send_segmented(size_t end) const {
   post(sent, payload - sent, kp_msg_hdr::last_segment);
 }
 
+bool Reassembly::continues(FieldReader frame) const {
+  return frame.le16(kp_msg_hdr::port) == port_ && frame[kp_msg_hdr::conn_id] == conn_id_;
+}
+
 std::optional<FieldReader> Reassembly::add(FieldReader frame) {
   const bool last = frame[kp_msg_hdr::segment] == kp_msg_hdr::last_segment;
+  if (splitted_message && !continues(frame)) {
+    rtl_printf("[ISDN] unfinished message of port %d conn %d dropped\n", port_, conn_id_);
+    splitted_message = false;
+  }
   if (!splitted_message) {
     if (last) return frame;
     spoiled_ = false;
+    port_ = frame.le16(kp_msg_hdr::port);
+    conn_id_ = frame[kp_msg_hdr::conn_id];
     splitted_message_length = kp_msg_hdr::size;
     splitted_message_val = {};
   }

@@ -83,8 +83,13 @@ class Reassembly {
   void abandon() { splitted_message = false; }
 
  private:
+  // A frame of another call means that the rest of this message was lost.
+  bool continues(FieldReader frame) const;
+
   bool splitted_message = false;
   bool spoiled_ = false;  // the message is dropped when its last segment has come
+  uint16_t port_ = 0;     // of the first segment, as is the connection
+  uint8_t conn_id_ = 0;
   size_t splitted_message_length = 0;
   std::array<uint8_t, 170> splitted_message_val{};
 };
