@@ -1,5 +1,7 @@
 #include "brm_v/appl/init/device.h"
 
+#include <optional>
+
 #include "brm_v/appl/init/pools.h"
 #include "brm_v/appl/init/server.h"
 #include "brm_v/appl/init/trace.h"
@@ -27,6 +29,7 @@ enum class Request : unsigned {
 constexpr uint8_t bri_module_answer = 0;
 constexpr size_t longest_usual_record = 300;
 constexpr Nanoseconds poll_period = milliseconds(50);
+constexpr Nanoseconds failure_report_interval = seconds(60);
 
 using Record = std::array<uint8_t, isdn_dev_rec::data + isdn_dev_rec::most_data>;
 
@@ -106,14 +109,19 @@ void ph_d_sx_retransmit(Msg msg, Entity to, uint8_t code) {
   forward(std::move(msg), Entity::ph_d, to, code);
 }
 
+// A driver that refuses reads for a while is asked again at the pace of the polls, so the lines are heard
+// from its first good read on. A refusal that lasts is reported once a minute.
 void read_device(void* /*unused*/) {
   Nanoseconds wake_up = rtl_clock();
+  std::optional<Nanoseconds> reported;  // while reads fail: when that was last said
   Record record;
   while (!rtl_cancelled()) {
     const int count = rtl_read(fd_dev, record);
-    if (count < 0) {
+    if (count >= 0) {
+      reported.reset();
+    } else if (!reported || rtl_clock() - *reported >= failure_report_interval) {
       rtl_perror("[ISDN] can't read a device.\n");
-      return;
+      reported = rtl_clock();
     }
     if (count > 0) {
       deliver(os::Bytes(record).first(count));
