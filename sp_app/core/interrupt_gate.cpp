@@ -30,12 +30,17 @@ void write_masks(uint8_t mask) {
   write_md_unlocked(board_register::ints_mask, mask);
 }
 
-void register_once(bool& registered, unsigned irq, RtInterruptHandler handler, const char* name) {
+// Once a service has asked for the handlers, a refusal of the platform is tried again every second: a card
+// whose lines need them would otherwise run deaf.
+bool line_interrupts_wanted = false;
+
+void register_once(bool& registered, unsigned irq, RtInterruptHandler handler, const char* name,
+                   bool say_refusal) {
   if (registered) return;
   registered = rtl_request_global_irq(irq, handler) == 0;
   if (registered) {
     rtl_printf("[SYS] %s interrupt registered\n", name);
-  } else {
+  } else if (say_refusal) {
     rtl_printf("\nCound not install %s interrupt handler.errcode\n", name);
   }
 }
@@ -78,14 +83,21 @@ void renew_interrupt_masks() {
 }
 
 void register_line_interrupts() {
-  register_once(interrupt_rx, DLI_RX_IRQ, receive_handler, "DLI_RX");
-  register_once(interrupt_tx, DLI_TX_IRQ, line_status_handler, "DLI_TX");
+  register_once(interrupt_rx, DLI_RX_IRQ, receive_handler, "DLI_RX", true);
+  register_once(interrupt_tx, DLI_TX_IRQ, line_status_handler, "DLI_TX", true);
+  line_interrupts_wanted = true;
+}
+
+void retry_line_interrupts() {
+  if (!line_interrupts_wanted) return;
+  register_once(interrupt_rx, DLI_RX_IRQ, receive_handler, "DLI_RX", false);
+  register_once(interrupt_tx, DLI_TX_IRQ, line_status_handler, "DLI_TX", false);
 }
 
 void free_line_interrupts() {
   if (interrupt_rx) rtl_free_global_irq(DLI_RX_IRQ);
   if (interrupt_tx) rtl_free_global_irq(DLI_TX_IRQ);
-  interrupt_rx = interrupt_tx = false;
+  interrupt_rx = interrupt_tx = line_interrupts_wanted = false;
 }
 
 void GPIO_REG_SETTING() {

@@ -48,6 +48,7 @@ inline bool interrupt_rx = false;
 inline bool interrupt_tx = false;
 inline bool DLI_INT_INIT = false;  // the registration for the digital lines has been tried
 void register_line_interrupts();
+void retry_line_interrupts();  // every second: those that were asked for and refused
 void free_line_interrupts();
 
 // The processor pins that the interrupts come in on.

@@ -97,6 +97,7 @@ void periodic_1sec() {
   TRK_1000MS_TIMER();
   SLC2_1000MS_TIMER();
   register_interrupts_late();
+  retry_line_interrupts();
   VXT_1000MS_TIMER();
 }
 
