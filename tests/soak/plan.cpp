@@ -224,6 +224,7 @@ class Planner {
     lines_at_load_ = lines();
     write("do start-up");
     write(sim::format("service country %u law %s", country_, a_law_ ? "a" : "mu"));
+    begin("do platform mends", whole_card(0));
   }
 
   void begin_fault(const Line& line) {
