@@ -120,7 +120,6 @@ void note_off_hook(Line line) {
   if (activity.cid_tx_active) DXT_CID_SH(line, CidEvent::off_hook);
   DXT_ALM_CorrectLinemodeCache(line, OpMode::active);
   activity.pcm_switch_req = activity.pcm_on_req = true;
-  activity.hook_changed = true;
 }
 
 void note_on_hook(Line line) {
@@ -130,7 +129,6 @@ void note_on_hook(Line line) {
     line.print("\r\n[DXT EVENT] SLOT:%02X LOC:%02X CHIP:%02X Onhook Detected. Ch:%02X\n");
   activity.dtmfr_switch_req = true;
   activity.dtmfr_on_req = false;
-  activity.hook_changed = true;
 }
 
 void irq_dxt_LineEvent(Line line, const Event& event) {

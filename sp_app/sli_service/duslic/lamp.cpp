@@ -115,9 +115,12 @@ void relight_lamp(Line line) {
   if (has_message(line) && !shows_messages_by_polarity()) DXT_MWI_CONTROL(line, true);
 }
 
+void relight_lamp_later(Line line) {
+  if (!shows_messages_by_polarity()) activity_of(line).mwi_pending |= has_message(line);
+}
+
 void restore_lamps(Module module) {
-  if (shows_messages_by_polarity()) return;
-  for (const HwPort port : ports_of(module)) activity_of(Line(port)).mwi_pending |= has_message(Line(port));
+  for (const HwPort port : ports_of(module)) relight_lamp_later(Line(port));
 }
 
 }  // namespace sp::dxt

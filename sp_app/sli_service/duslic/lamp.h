@@ -18,6 +18,10 @@ void message_waiting_changed(Line line);
 void hide_waiting_message(Line line);
 void relight_lamp(Line line);
 
+// For a line that is back in standby by itself: the next trigger asks for the lamp again, which a line that
+// is busy or ringing by then refuses.
+void relight_lamp_later(Line line);
+
 // Chips that have been loaded again know nothing of the messages that wait.
 void restore_lamps(Module module);
 

@@ -59,7 +59,6 @@ struct LineActivity {
 
   bool pcm_switch_req, pcm_on_req;
   bool dtmfr_switch_req, dtmfr_on_req;
-  bool hook_changed;  // since the 10 ms job last took one of these requests
 
   bool thermal_fault;
   bool thermal_recovery;

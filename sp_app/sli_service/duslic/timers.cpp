@@ -3,7 +3,10 @@
 #include "sp_app/sli_service/duslic/channel.h"
 #include "sp_app/sli_service/duslic/duslic.h"
 #include "sp_app/sli_service/duslic/host.h"
+#include "sp_app/sli_service/duslic/lamp.h"
 #include "sp_app/sli_service/duslic/line_record.h"
+#include "sp_app/sli_service/message_waiting.h"
+#include "sp_app/sli_service/station_record.h"
 
 namespace sp {
 namespace {
@@ -13,7 +16,8 @@ using namespace dxt;
 constexpr uint8_t cooling_ticks = 10;  // of 100 ms
 
 // Off-hook connects the speech path and then starts the receiver; on-hook undoes both in reverse. A request
-// is taken before its command goes out, and a hook event that comes meanwhile overrules the second step.
+// is taken before its command goes out. A step asks for the next one only while the loop is still as it was
+// for the first: a hook event that has come since, even before the first step, has asked for its own steps.
 struct Request {
   bool LineActivity::*pending;
   bool LineActivity::*on;
@@ -21,13 +25,13 @@ struct Request {
   bool take(LineActivity& activity) const {
     const ClosedGate gate;
     activity.*pending = false;
-    activity.hook_changed = false;
     return activity.*on;
   }
 
-  void follow_up(LineActivity& activity, bool switch_on) const {
+  void follow_up(Line line, bool switch_on) const {
     const ClosedGate gate;
-    if (activity.hook_changed) return;
+    if (porttb[line.port()].offhook != switch_on) return;
+    LineActivity& activity = activity_of(line);
     activity.*pending = true;
     activity.*on = switch_on;
   }
@@ -51,17 +55,34 @@ void switch_receiver(Line line, bool on) {
     line.print("\r\nSLOT:%02X LOC:%02X CHIP:%02X, CH:%02X DTMF REC %s.", on ? "Start" : "End");
 }
 
+// The chip feeds a closed loop in Active by itself. When the hook detector has not taken the closure for an
+// off-hook, nothing else brings the line back to standby, where alone it can show a lamp. In the countries
+// that reverse a line for a waiting message, the cadence sets the mode of such a line.
+void settle(Line line) {
+  const port_rec& station = porttb[line.port()];
+  const bool idle = is_in(station, StationState::idle) && !station.line_flags.has(station_line::off_hook) &&
+                    !is_ringing(station) && !station.offhook;
+  if (!idle || activity_of(line).cid_tx_active || cache_of(line).dxt_opmode_cmd.mode() != OpMode::active)
+    return;
+  if (shows_messages_by_polarity() && station.mwi_state.has(mwi::waiting)) return;
+  if (switch_line_mode(line, LineMode::standby)) relight_lamp_later(line);
+}
+
 // One step in a tick.
 void follow_hook(Line line) {
   LineActivity& activity = activity_of(line);
   if (activity.pcm_switch_req) {
     const bool on = path_request.take(activity);
     switch_path(line, on);
-    if (on) receiver_request.follow_up(activity, true);
+    if (on) {
+      receiver_request.follow_up(line, true);
+    } else {
+      settle(line);
+    }
   } else if (activity.dtmfr_switch_req) {
     const bool on = receiver_request.take(activity);
     switch_receiver(line, on);
-    if (!on) path_request.follow_up(activity, false);
+    if (!on) path_request.follow_up(line, false);
   }
 }
 
@@ -86,6 +107,7 @@ void cool_down(Line line) {
     line.print("\r\n[DXT] SLOT:%02X, LOC:%02X, CHIP:%02X, CH:%02X Line Mode Switch Fault.");
   }
   activity.thermal_recovery = false;
+  relight_lamp_later(line);
   ++dxt_error_info[line.port()].thermal_recoveries;
 }
 
