@@ -116,6 +116,8 @@ Call& idle_record(Access& access, uint8_t conn_id, std::optional<CallReference> 
   call.offered_to_all = false;
   call.channel = ie::channel::none;
   call.cause = Cause::normal_unspecified;
+  call.overdue.reset();
+  call.undoing = false;
   return call;
 }
 

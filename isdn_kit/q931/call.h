@@ -58,6 +58,11 @@ struct Call {
   Cause cause = Cause::normal_unspecified;  // of the clearing, from whichever end
   KeptMsg repetition;                       // of a SETUP or RELEASE, for the first timeout
   EntityTimer timer;                        // the one that belongs to the state
+
+  // This end's HOLD or RETRIEVE that timed out and may still be answered. Call control was told that it
+  // failed, unless it only undid a late acknowledgement: call control hears nothing of an undoing.
+  std::optional<MessageType> overdue;
+  bool undoing = false;
 };
 
 struct Access {

@@ -1,5 +1,7 @@
 #include "isdn_kit/q931/procedures.h"
 
+#include <utility>
+
 #include "brm_v/appl/init/server.h"
 #include "isdn_kit/q931/elements.h"
 
@@ -81,6 +83,25 @@ void accept_facility(Call& call, const Message& facility) {
 
 void answer_collision(Call& call, const Message& /*disconnect*/) { send(call, Type::release); }
 
+// The answer to an undoing concerns call control no more than the undoing itself did.
+template <NsCode code>
+void accept_answer(Call& call, const Message& answer) {
+  if (!std::exchange(call.undoing, false)) indicate(call, code, answer);
+}
+
+// The peer answers a HOLD or RETRIEVE after this end gave up on it. Call control was told that the request
+// failed, so one that took effect is undone, and the peer ends as call control believes.
+void take_late_answer(Call& call, const Message& answer) {
+  const bool to_hold = answer.type == Type::hold_ack || answer.type == Type::hold_reject;
+  if (call.overdue != (to_hold ? Type::hold : Type::retrieve)) return send_status(call, Cause::wrong_state);
+  call.overdue.reset();
+  const bool took_effect = answer.type == Type::hold_ack || answer.type == Type::retrieve_ack;
+  if (std::exchange(call.undoing, false) || !took_effect) return;
+  send(call, to_hold ? Type::retrieve : Type::hold);
+  enter(call, to_hold ? retrieve_request : hold_request);
+  call.undoing = true;
+}
+
 void accept_release(Call& call, const Message& release) {
   send(call, Type::release_complete);
   indicate(call, NS_CLEAR_CO, release);
@@ -118,12 +139,16 @@ constexpr Transition<State, Type, void(Call&, const Message&)> messages[] = {
 
     {active, Type::hold, pass_up<NS_HOLD_IN>, hold_indication},
     {before_clearing, Type::hold, refuse<Type::hold_reject, Cause::wrong_state>},
-    {hold_request, Type::hold_ack, pass_up<NS_HOLD_CO>, active},
-    {hold_request, Type::hold_reject, pass_up<NS_HOLD_CO>, active},
+    {hold_request, Type::hold_ack, accept_answer<NS_HOLD_CO>, active},
+    {hold_request, Type::hold_reject, accept_answer<NS_HOLD_CO>, active},
+    {active, Type::hold_ack, take_late_answer},
+    {active, Type::hold_reject, take_late_answer},
     {active, Type::retrieve, pass_up<NS_RET_IN>, retrieve_indication},
     {before_clearing, Type::retrieve, refuse<Type::retrieve_reject, Cause::wrong_state>},
-    {retrieve_request, Type::retrieve_ack, pass_up<NS_RET_CO>, active},
-    {retrieve_request, Type::retrieve_reject, pass_up<NS_RET_CO>, active},
+    {retrieve_request, Type::retrieve_ack, accept_answer<NS_RET_CO>, active},
+    {retrieve_request, Type::retrieve_reject, accept_answer<NS_RET_CO>, active},
+    {active, Type::retrieve_ack, take_late_answer},
+    {active, Type::retrieve_reject, take_late_answer},
 
     // Call control can ask for a call to be parked, but has no means to park one for a terminal.
     {connected, Type::suspend, refuse<Type::suspend_reject, Cause::not_implemented>},
@@ -180,6 +205,14 @@ void refuse(Call& call, const NsReader& /*request*/) {
 }
 
 void drop(Call& /*call*/, const NsReader& /*request*/) {}
+
+// A new HOLD or RETRIEVE overtakes the answer to the last.
+template <Type type>
+void ask_peer(Call& call, const NsReader& request) {
+  call.overdue.reset();
+  call.undoing = false;
+  send(call, type, request);
+}
 
 void request_setup(Call& call, const NsReader& request) {
   if (!open_outgoing(call)) return finish(call, Cause::no_channel);
@@ -283,10 +316,10 @@ constexpr Transition<State, NsCode, void(Call&, const NsReader&)> requests[] = {
     {States::all(), NS_FAC_RQ, request_facility},
     {idle, NS_REG_RQ, refuse_registration},
 
-    {active, NS_HOLD_RQ, pass_down<Type::hold>, hold_request},
+    {active, NS_HOLD_RQ, ask_peer<Type::hold>, hold_request},
     {before_clearing, NS_HOLD_RQ, refuse<NS_HOLD_CO>},
     {hold_indication, NS_HOLD_RS, answer_hold, active},
-    {active, NS_RET_RQ, pass_down<Type::retrieve>, retrieve_request},
+    {active, NS_RET_RQ, ask_peer<Type::retrieve>, retrieve_request},
     {before_clearing, NS_RET_RQ, refuse<NS_RET_CO>},
     {retrieve_indication, NS_RET_RS, answer_retrieve, active},
 
@@ -341,6 +374,13 @@ void report_timeout(Call& call) {
   indicate(call, code, Cause::timer_expiry);
 }
 
+// The peer may still answer, and is then put right.
+template <NsCode code, Type request>
+void stop_waiting(Call& call) {
+  if (!call.undoing) report_timeout<code>(call);
+  call.overdue = request;
+}
+
 template <Type type>
 void refuse_unanswered(Call& call) {
   send(call, type, Cause::timer_expiry);
@@ -366,8 +406,8 @@ constexpr Transition<State, Event, void(Call&)> events[] = {
     {delivered, Event::timeout, give_up<Cause::no_answer>},
     {{overlap_sending, outgoing_proceeding}, Event::timeout, give_up<Cause::timer_expiry>},
     {{connect_request, connect_indication}, Event::timeout, give_up<Cause::timer_expiry>},
-    {hold_request, Event::timeout, report_timeout<NS_HOLD_CO>, active},
-    {retrieve_request, Event::timeout, report_timeout<NS_RET_CO>, active},
+    {hold_request, Event::timeout, stop_waiting<NS_HOLD_CO, Type::hold>, active},
+    {retrieve_request, Event::timeout, stop_waiting<NS_RET_CO, Type::retrieve>, active},
     {suspend_request, Event::timeout, report_timeout<NS_SUSPEND_CO>, active},
     {hold_indication, Event::timeout, refuse_unanswered<Type::hold_reject>, active},
     {retrieve_indication, Event::timeout, refuse_unanswered<Type::retrieve_reject>, active},
