@@ -2,6 +2,7 @@
 
 #include "brm_v/appl/cc/call/config.h"
 #include "brm_v/appl/cc/call/dispatch.h"
+#include "brm_v/appl/cc/call/facilities.h"
 #include "brm_v/appl/init/server.h"
 
 namespace brm {
@@ -48,11 +49,10 @@ void serve_system_management(Msg request) {
 }  // namespace
 
 void cc(Msg msg) {
-  if (msg->from == Entity::sm) {
-    serve_system_management(std::move(msg));
-  } else if (cc_init_flag) {
-    cc_process(std::move(msg));
-  }
+  if (msg->from == Entity::sm) return serve_system_management(std::move(msg));
+  if (!cc_init_flag) return;
+  if (msg->from == Entity::timer) return end_display_wait(*msg);
+  cc_process(std::move(msg));
 }
 
 void cc_var_init() {

@@ -1,4 +1,5 @@
-// The call state machine. Call control runs no timers: network signalling ends what stays unanswered.
+// The call state machine. Network signalling ends what stays unanswered, but for the display that answers a
+// keypad hold or retrieve, which call control waits for itself.
 #include "brm_v/appl/cc/call/clearing.h"
 #include "brm_v/appl/cc/call/dispatch.h"
 #include "brm_v/appl/cc/call/facilities.h"

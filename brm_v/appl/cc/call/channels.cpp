@@ -285,7 +285,12 @@ void switch_and_start(cc_na_rec& access, const cc_call_rec& call) {
 void cc_call_clear(cc_na_rec& access, cc_call_rec& call) {
   cc_reset_call_b_chan(access, call);
   call.set_up.clear();
+  // The timer goes on counting its starts, so that a late expiry of this call is never taken for the next
+  // one's.
+  EntityTimer display_wait = call.display_wait;
+  display_wait.release();
   new (&call) cc_call_rec;
+  call.display_wait = display_wait;
 }
 
 }  // namespace brm::call_control

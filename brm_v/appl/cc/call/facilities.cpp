@@ -11,6 +11,9 @@ namespace {
 
 using acu::Facility;
 
+// The network answers a hold or retrieve asked for by keypad with a display, or not at all.
+constexpr uint32_t display_answer_ms = 10000;
+
 // Three separators stand before the display's text, and two bytes behind it.
 constexpr size_t display_texts = Facility::texts + 3;
 constexpr size_t size_without_texts = display_texts + 2;
@@ -59,12 +62,14 @@ bool is_possible(const Job& job, FacilityCode code) {
 }
 
 void await(cc_call_rec& call, FacilityCode code) {
+  call.display_wait.release();
   call.pending_facility = code;
   call.cc_set_state(CallState::facility_pending);
 }
 
 void end_wait(Job& job) {
   if (job.call->state != CallState::facility_pending) return;
+  job.call->display_wait.release();
   job.call->pending_facility = FacilityCode::none;
   cc_retrieve_previous_state(job);
 }
@@ -165,9 +170,28 @@ void answer_hold_or_retrieve(Job& job) {
     job.call->cc_set_state(CallState::active);
 }
 
-void note_keypad_request(cc_call_rec& call, os::ConstBytes keypad) {
-  if (!call.held && equals(keypad, "*75#")) await(call, FacilityCode::hold);
-  if (call.held && equals(keypad, "*76#")) await(call, FacilityCode::retrieve);
+void note_keypad_request(Job& job, os::ConstBytes keypad) {
+  cc_call_rec& call = *job.call;
+  const bool to_hold = !call.held && equals(keypad, "*75#");
+  if (!to_hold && !(call.held && equals(keypad, "*76#"))) return;
+  await(call, to_hold ? FacilityCode::hold : FacilityCode::retrieve);
+  // Without a timer the call does not wait at all; the display still takes effect whenever it comes.
+  if (call.display_wait.allocate(Entity::cc, job.access->id, nil_byte, call.conn_id)) {
+    call.display_wait.start(display_answer_ms, 0);
+  } else {
+    end_wait(job);
+  }
+}
+
+// The call goes on as if the keypad had asked for nothing; the MP was told nothing of the request either.
+void end_display_wait(const stack_msg& expiry) {
+  cc_na_rec* const access = cc_access_na(expiry.nai);
+  cc_call_rec* const call = access != nullptr ? cc_access_conn_id(*access, expiry.conn_id) : nullptr;
+  if (call == nullptr || !call->display_wait.accept(expiry)) return;
+  call->display_wait.release();
+  if (call->state != CallState::facility_pending) return;
+  call->pending_facility = FacilityCode::none;
+  call->state = call->previous_state;
 }
 
 void note_display_answer(Job& job, os::ConstBytes display) {

@@ -18,9 +18,11 @@ void take_facility_result(Job& job);
 void indicate_hold_or_retrieve(Job& job);
 void answer_hold_or_retrieve(Job& job);
 
-// Some networks hold and retrieve on a keypad sequence, and answer with a display.
-void note_keypad_request(cc_call_rec& call, os::ConstBytes keypad);
+// Some networks hold and retrieve on a keypad sequence, and answer with a display. Others never answer, so
+// the wait for it is bounded; a display that comes later still takes effect.
+void note_keypad_request(Job& job, os::ConstBytes keypad);
 void note_display_answer(Job& job, os::ConstBytes display);
+void end_display_wait(const stack_msg& expiry);
 
 void register_diversion(Job& job);
 void confirm_diversion(Job& job);

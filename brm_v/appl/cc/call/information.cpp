@@ -42,7 +42,7 @@ void cc_process_acu_information_rq(Job& job) {
   if (display_length == 0 && !fields.keypad && !fields.charging) return;
   if (!cc_snd_to_ns(job, NS_INFO_RQ, fields)) return;
   job.call->cc_set_state(job.call->state);
-  if (fields.keypad) note_keypad_request(*job.call, *fields.keypad);
+  if (fields.keypad) note_keypad_request(job, *fields.keypad);
 }
 
 void send_feature(Job& job) {

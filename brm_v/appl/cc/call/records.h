@@ -10,6 +10,7 @@
 #include "brm_v/appl/init/codes.h"
 #include "brm_v/appl/init/config_records.h"
 #include "brm_v/appl/init/message.h"
+#include "brm_v/appl/init/timer.h"
 
 namespace brm::call_control {
 
@@ -94,7 +95,8 @@ struct cc_call_rec {
   bool uui_requested = false;
 
   FacilityCode pending_facility = FacilityCode::none;
-  uint16_t invoke_id = 0;  // of the last component that call control itself has sent
+  EntityTimer display_wait;  // for the network's answer to a hold or retrieve asked for by keypad
+  uint16_t invoke_id = 0;    // of the last component that call control itself has sent
   uint8_t last_ns_code = 0;
   uint8_t last_acu_code = 0;
   uint8_t cause = 0;  // of the clearing so far
