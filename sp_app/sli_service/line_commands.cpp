@@ -37,9 +37,7 @@ void order_ringing(port_rec& station, uint8_t cadence) {
   station.mwi_state.set(mwi::ring_ordered);
   // An open loop, begun or only ordered, has ended the call. Taken for an answer, that call would hold a line
   // without feed for good.
-  if (is_in(station, StationState::opening_loop) || is_in(station, StationState::loop_open)) {
-    station.port_flags = {};
-  }
+  if (has_loop_open(station)) station.port_flags = {};
   enter(station, StationState::ringing);
   if (is_off_hook(station)) return;
   station.cad_pattern = (cadence - 1) % ringtm.size();
@@ -54,16 +52,12 @@ void cancel_ringing(port_rec& station) {
   station.line_flags = {};
 }
 
-// A hybrid keeps the order until its analog half has come up.
+// A group that is being brought up, or loaded again, keeps the last order in the record. The ringing starts
+// or stops once the group runs, as the state machine and the ring service find it.
 void ring_station(HwPort port, const StationGroup& group, const mid_msg_rec& msg) {
   const StationDriver& driver = group.driver();
   const uint8_t cadence = msg.data(0);
   if (msg.data(1) == caller_id_follows) expect_caller_id(port, driver);
-  if (!is_up(group) && !is_hybrid(group.type)) {
-    porttb[port].cid_ring_req = false;
-    return;
-  }
-
   if (cadence == ring_off) {
     cancel_ringing(porttb[port]);
     if (is_up(group)) driver.ring_cancelled(port);

@@ -56,6 +56,11 @@ inline void enter(port_rec& station, StationState state) { station.state = os::r
 inline bool is_off_hook(const port_rec& station) { return station.port_flags.has(station_port::off_hook); }
 inline bool is_ringing(const port_rec& station) { return station.line_flags.has(station_line::ringing); }
 
+// The MP has opened the loop, or ordered it opened, and its time is not up.
+inline bool has_loop_open(const port_rec& station) {
+  return is_in(station, StationState::opening_loop) || is_in(station, StationState::loop_open);
+}
+
 // A message waits, and the line is free to show it. 0C/2 overwrites the mark of a ring order, so the
 // cadence is asked as well.
 inline bool shows_message(const port_rec& station) {

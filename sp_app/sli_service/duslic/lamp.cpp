@@ -119,8 +119,11 @@ void relight_lamp_later(Line line) {
   if (!shows_messages_by_polarity()) activity_of(line).mwi_pending |= has_message(line);
 }
 
+// A line whose loop is open gets its lamp when the loop is closed again.
 void restore_lamps(Module module) {
-  for (const HwPort port : ports_of(module)) relight_lamp_later(Line(port));
+  for (const HwPort port : ports_of(module)) {
+    if (!has_loop_open(porttb[port])) relight_lamp_later(Line(port));
+  }
 }
 
 }  // namespace sp::dxt

@@ -158,6 +158,7 @@ Step configure_channels(Slot slot) {
 
 Step open_ports(Slot slot) {
   for (const HwPort port : channels_of(slot)) porttb[port].port_kind = cardtb[slot];
+  restore_reversals(slot);
   vxt_init_recovery_cnt[slot] = 0;
   return Step::running;
 }

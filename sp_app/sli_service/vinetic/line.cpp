@@ -2,6 +2,7 @@
 
 #include "sp_app/core/port_record.h"
 #include "sp_app/core/station_timings.h"
+#include "sp_app/sli_service/station_record.h"
 #include "sp_app/sli_service/vinetic/mailbox.h"
 #include "sp_app/sli_service/vinetic/signalling.h"
 #include "sp_app/sli_service/vinetic/slot_record.h"
@@ -112,14 +113,18 @@ Result send_line(const ChipLock& chip, HwPort port) {
   return result;
 }
 
+// A loop that the MP has opened stays open through a reload, until its time is up.
 Result start_line(HwPort port) {
   const ChipLock chip(port.slot());
   LineCache& line = channel(port).line;
-  if (const Result result = send_feed(chip, port, Feed::standby); failed(result)) return result;
+  const bool open = has_loop_open(porttb[port]);
+  if (const Result result = send_feed(chip, port, open ? Feed::disabled : Feed::standby); failed(result)) {
+    return result;
+  }
   line.option.set(LineOption::enabled, false);
   send(chip, port, line.option);
   line.discriminator = with_current_times(fixed_hook_times);
-  return report_failure(switch_discriminator(chip, port, true), discriminator_failure, port);
+  return report_failure(switch_discriminator(chip, port, !open), discriminator_failure, port);
 }
 
 }  // namespace
@@ -155,7 +160,18 @@ Result VXT_LL_ALM_Line_Mode_Set(HwPort port, LineMode mode) {
   LineCache& line = channel(port).line;
   line.command.set(LineCommand::one_shot, false);
   if (!change_mode(line.command, mode)) return Result::mode_not_allowed;
+  memory(port).reversed = line.command.has(LineCommand::reversed);
   return send_line(chip, port);
+}
+
+// The MP's reversal lasts as long as the call, and no command would set it again.
+void restore_reversals(Slot slot) {
+  for_each_fitted(slot, [](HwPort port) {
+    bool& reversed = memory(port).reversed;
+    reversed = reversed && is_in(porttb[port], StationState::busy);
+    if (reversed) report_failure(VXT_LL_ALM_Line_Mode_Set(port, LineMode::reversed), line_mode_failure, port);
+    return Result::ok;
+  });
 }
 
 // The flag is read first without the lock, so that lines with nothing to send again never wait for the chip.

@@ -18,6 +18,9 @@ Result VXT_ALM_LineInit(Slot slot);
 // standby before it can be active or ring.
 Result VXT_LL_ALM_Line_Mode_Set(HwPort port, LineMode mode);
 
+// Once the card has been loaded again: a call that goes on gets back the polarity that it had.
+void restore_reversals(Slot slot);
+
 // Sends a line again whose last change the chip refused, unless the supervision holds it.
 Result resend_line(HwPort port);
 

@@ -116,6 +116,16 @@ inline constinit PerSlot<vxt_slot_rec> vxt_chipinfo{};
 
 inline ChannelRecord& channel(HwPort port) { return vxt_chipinfo[port.slot()].channels[port.position()]; }
 
+// What a line was given that must outlast a reload of the chip. The bring-up does not clear it: once the chip
+// is loaded, it sets the line again by it.
+struct LineMemory {
+  bool reversed;  // the polarity, as last set
+};
+
+inline constinit PerSlot<std::array<LineMemory, most_channels>> vxt_line_memory{};
+
+inline LineMemory& memory(HwPort port) { return vxt_line_memory[port.slot()][port.position()]; }
+
 inline bool has_card(Slot slot) { return traits(cardtb[slot]).family == StationFamily::vinetic; }
 inline bool is_up(Slot slot) { return has_card(slot) && SCP_INIT_END[slot] == InitState::running; }
 inline bool is_running(Slot slot) { return is_up(slot) && LP_CARD_STS[slot]; }

@@ -124,8 +124,13 @@ class VineticDriver final : public StationDriver {
     channel(port).cid_pending = true;
   }
 
+  // A card that is being loaded reverses the call once it runs.
   void reverse_polarity(HwPort port) const override {
-    if (is_up(port.slot())) order_mode(port, LineMode::reversed);
+    if (is_up(port.slot())) {
+      order_mode(port, LineMode::reversed);
+    } else if (is_in(porttb[port], StationState::busy)) {
+      memory(port).reversed = true;
+    }
   }
 };
 
