@@ -9,6 +9,7 @@
 #include "sp_app/sli_service/vinetic/line.h"
 #include "sp_app/sli_service/vinetic/signalling.h"
 #include "sp_app/sli_service/vinetic/slot_record.h"
+#include "sp_app/sli_service/vinetic/supervision.h"
 
 namespace sp::vxt {
 namespace {
@@ -159,6 +160,7 @@ Step configure_channels(Slot slot) {
 Step open_ports(Slot slot) {
   for (const HwPort port : channels_of(slot)) porttb[port].port_kind = cardtb[slot];
   restore_reversals(slot);
+  end_alarms_of_reload(slot);
   vxt_init_recovery_cnt[slot] = 0;
   return Step::running;
 }

@@ -67,7 +67,6 @@ struct LineWatch {
   uint8_t longloop_count;
   bool longloop_disabled;
   uint8_t longloop_restore_timer;
-  bool longloop_alarm;
 
   uint8_t
       closed_loop_timer;  // a hook discriminator that has just started has this long to find a closed loop
@@ -116,10 +115,12 @@ inline constinit PerSlot<vxt_slot_rec> vxt_chipinfo{};
 
 inline ChannelRecord& channel(HwPort port) { return vxt_chipinfo[port.slot()].channels[port.position()]; }
 
-// What a line was given that must outlast a reload of the chip. The bring-up does not clear it: once the chip
-// is loaded, it sets the line again by it.
+// What a line was given, or the MP was told of it, that must outlast a reload of the chip. The bring-up does
+// not clear it: once the chip is loaded, it sets the line again by it and ends the alarms.
 struct LineMemory {
   bool reversed;  // the polarity, as last set
+  bool heat_alarm;
+  bool long_loop_alarm;
 };
 
 inline constinit PerSlot<std::array<LineMemory, most_channels>> vxt_line_memory{};

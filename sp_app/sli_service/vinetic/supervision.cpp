@@ -1,5 +1,7 @@
 #include "sp_app/sli_service/vinetic/supervision.h"
 
+#include <utility>
+
 #include "sp_app/core/alarms.h"
 #include "sp_app/core/bus.h"
 #include "sp_app/sli_service/station_record.h"
@@ -65,6 +67,7 @@ void check_temperature(HwPort port) {
 
   if (!set_mode(port, LineMode::disabled, heat_mode_failure)) return;
   SLI3_Temperature_Alarm(port.slot(), port.position(), raised);
+  memory(port).heat_alarm = true;
   print_channel("\r\n[VXT] S:0x%02X C:0x%02X Overtemperature! Line mode was set to disabled.", port);
   watch.overtemp_restore_timer = rest_seconds;
   watch.overtemp_disabled = true;
@@ -76,6 +79,7 @@ void watch_cooling(HwPort port) {
   watch.overtemp_disabled = false;
   if (!set_mode(port, LineMode::standby, heat_mode_failure)) return;
   SLI3_Temperature_Alarm(port.slot(), port.position(), cleared);
+  memory(port).heat_alarm = false;
   print_channel("\r\n[VXT] S:0x%02X C:0x%02X 60secs expired. Line mode was set to standby.", port);
 }
 
@@ -104,8 +108,8 @@ void measure_loop_again(HwPort port) {
   watch.longloop_restore_timer = rest_seconds;
   watch.longloop_disabled = true;
   print_channel("\r\n[SP] SLOT %d CH %d long loop detected. line mode switch to disabled.", port);
-  if (!watch.longloop_alarm) SLI3_LongLoop_Alarm(port.slot(), port.position(), raised);
-  watch.longloop_alarm = true;
+  if (!std::exchange(memory(port).long_loop_alarm, true))
+    SLI3_LongLoop_Alarm(port.slot(), port.position(), raised);
 }
 
 void watch_loop(HwPort port) {
@@ -165,11 +169,18 @@ bool isSLI3LongLoop(HwPort port) {
   const int across = difference < 0 ? -difference : difference;
   if (across >= least_long_loop_volts && across <= most_long_loop_volts) return true;
 
-  if (LineWatch& watch = channel(port).watch; watch.longloop_alarm) {
-    watch.longloop_alarm = false;
+  if (std::exchange(memory(port).long_loop_alarm, false))
     SLI3_LongLoop_Alarm(port.slot(), port.position(), cleared);
-  }
   return false;
+}
+
+// The reload has ended the rest of a hot line and every long-loop finding. A cause that lasts is found again.
+void end_alarms_of_reload(Slot slot) {
+  for (const HwPort port : channels_of(slot)) {
+    LineMemory& kept = memory(port);
+    if (std::exchange(kept.heat_alarm, false)) SLI3_Temperature_Alarm(slot, port.position(), cleared);
+    if (std::exchange(kept.long_loop_alarm, false)) SLI3_LongLoop_Alarm(slot, port.position(), cleared);
+  }
 }
 
 void start_long_loop_check(HwPort port) {

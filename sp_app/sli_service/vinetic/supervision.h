@@ -17,6 +17,9 @@ std::optional<Measurement> read_measurement(HwPort port);
 // A loop that measures normal also ends the line's alarm.
 bool isSLI3LongLoop(HwPort port);
 
+// Once the card has been loaded again: the MP hears the end of every alarm that its lines had.
+void end_alarms_of_reload(Slot slot);
+
 // At off-hook. Three findings in a row, five seconds apart, disable the line.
 void start_long_loop_check(HwPort port);
 
