@@ -43,13 +43,14 @@ struct Procedure {
   Pace pace;
   bool hybrid = false;  // B2 is not verified
   bool always_tells_failure = false;
+  bool one_line = false;  // the others, and the MP's busy marks, stay as they are
 };
 
 constexpr Procedure dli16_procedure{"16DLI", Pace::unhurried};
 constexpr Procedure dli8_procedure{"8DLI", Pace::brisk, false, true};
 constexpr Procedure hybrid_procedure{"8HYB", Pace::brisk, true};
 constexpr Procedure module_procedure{"DLM", Pace::unhurried};
-constexpr Procedure repair_procedure{"DGP", Pace::brisk};
+constexpr Procedure repair_procedure{"DGP", Pace::brisk, false, false, true};
 
 void pause(Pace pace) {
   if (pace == Pace::unhurried) delay_msec_wa(1);
@@ -76,10 +77,11 @@ bool load_time_slots(const QdaslLine& line, const Procedure& procedure) {
   return held;
 }
 
-void start_uart(const QdaslLine& line) {
+void start_uart(const QdaslLine& line, const Procedure& procedure) {
   for (const uint8_t bits : {uart_control::standby, uart_control::reset, uart_control::standby})
     line.control_uart(bits);
-  if (is_digital_card(cardtb[line.link().slot()])) show_all_idle(line.link().slot());
+  const Slot slot = line.link().slot();
+  if (is_digital_card(cardtb[slot])) procedure.one_line ? show_busy_marks(slot) : show_all_idle(slot);
 
   SLOT_READ(line.uart_control());
   for (const uint8_t requests :
@@ -106,7 +108,7 @@ bool program(const QdaslLine& line, const Procedure& procedure) {
   line.write(QdaslRegister::LCTR, default_CTRL);
   PrevCTRLdata[line.link()] = default_CTRL;
   pause(procedure.pace);
-  start_uart(line);
+  start_uart(line, procedure);
   activate(line);
 
   QdaslResetPort[line.link()] = false;

@@ -25,10 +25,14 @@ unsigned indicator_of(CardType type, unsigned position) {
 
 }  // namespace
 
-void show_all_idle(Slot slot) {
-  PRE_DGP_BUSY1[slot] = PRE_DGP_BUSY2[slot] = {0xFF};
+void show_busy_marks(Slot slot) {
   SLOT_WRITE(slot, first_busy_register, PRE_DGP_BUSY1[slot].value);
   SLOT_WRITE(slot, second_busy_register, PRE_DGP_BUSY2[slot].value);
+}
+
+void show_all_idle(Slot slot) {
+  PRE_DGP_BUSY1[slot] = PRE_DGP_BUSY2[slot] = {0xFF};
+  show_busy_marks(slot);
 }
 
 void mid_2C_subid_2(const mid_msg_rec& msg) {
