@@ -95,6 +95,13 @@ void take_type_announcement(const Sender& from, TerminalType type) {
   if (!from.is_up()) welcome(from);
 }
 
+// A phone that named no capability has no module. One that only fell silent has lost its capability too,
+// but the MP keeps the module that it was told of until the phone says otherwise.
+void assume_no_module(dli_link_rec& record) {
+  record.cti = CtiState::down;
+  if (record.cti_reported != CtiState::up) record.cti_reported = CtiState::down;
+}
+
 // Tells the terminal whether it is on a line for two whose first terminal is a voice-mail one.
 void SetVMS_msg(const Sender& from) {
   const bool voice_mail_line =
@@ -108,7 +115,7 @@ void take_type_status(const Sender& from, TerminalType type) {
     if (!from.is_up()) report_up(from);
     return;
   }
-  if (!from.record.capable) from.record.cti = CtiState::down;
+  if (!from.record.capable) assume_no_module(from.record);
   if (mark_alive(from)) {
     if (type == TerminalType::large_display)
       from.record.takes_long_frames = from.record.sends_long_frames = true;
@@ -121,8 +128,8 @@ void take_repeated_status(const Sender& from, uint8_t value) {
   if (!is_repeated(from, value)) return;
   const CtiState cti{value};
   if (!is_one_of(cti, CtiState::down, CtiState::up)) return take_type_status(from, TerminalType{value});
-  if (cti != from.record.cti) CTIM_up_msg(from.terminal, cti);
-  from.record.cti = cti;
+  if (cti != from.record.cti_reported) CTIM_up_msg(from.terminal, cti);
+  from.record.cti = from.record.cti_reported = cti;
 }
 
 void take_status(const Sender& from, uint8_t value) {

@@ -65,6 +65,7 @@ struct dli_link_rec {
   uint8_t type_announcements = 0;
   bool capable = false;  // of carrying a CTI module
   CtiState cti = CtiState::unknown;
+  CtiState cti_reported = CtiState::unknown;  // what the MP was last told of the module
   bool takes_long_frames = false;
   bool sends_long_frames = false;
 

@@ -82,7 +82,7 @@ void link_prmtv(Link link) {
   if (last != first) DGP_down_msg(last);
   CTIM_up_msg(first, CtiState::down);
   DL3STS[first] = DL3STS[last] = TerminalState::absent;
-  record.cti = CtiState::down;
+  record.cti = record.cti_reported = CtiState::down;
   record.sends_long_frames = false;
   restart_line_supervision(link);
 }
