@@ -174,6 +174,7 @@ void supervise_life(Link link) {
   port.tmr_100ms_b = 0;
   lTb[link].flags.set(link_flag::not_alive);
   lTb[link].capable = false;
+  drop_unfinished(link);
   const Terminal terminal = terminal_of(link);
   if (TRACE_DGP && DL3STS[terminal] == TerminalState::up)
     rtl_printf("\nDGP[%02X] not alive(STS : ITRF)", HNO2SNO[HwPort(terminal.value)].value);

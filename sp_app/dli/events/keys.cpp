@@ -128,4 +128,6 @@ void LONG_KEY(HwPort station, TerminalType type, uint8_t key, LongKey phase) {
                           : long_continue_msg(station, key, from_keypad);
 }
 
+void drop_string(HwPort station) { dli_rxtb[station].count = 0; }
+
 }  // namespace sp

@@ -14,4 +14,7 @@ void report_key(HwPort station, TerminalType type, uint8_t key);
 void report_control(HwPort station, TerminalType type, uint8_t value);
 void LONG_KEY(HwPort station, TerminalType type, uint8_t key, LongKey phase);
 
+// Forgets the part of a voice-mail unit's string that has come so far.
+void drop_string(HwPort station);
+
 }  // namespace sp

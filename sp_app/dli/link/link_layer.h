@@ -29,6 +29,10 @@ void link_prmtv(Link link);
 void DLI2MP(Link link);
 void linkTxProc(Link link, unsigned device);
 
+// What the terminals of a link had begun to send before it was lost, or before they fell silent, is never
+// glued to what they send afterwards.
+void drop_unfinished(Link link);
+
 // Frames of one byte. A set-up takes the place of all that is still unsent.
 enum class ControlFrame : uint8_t { set_up, set_up_acknowledge, poll };
 void sendFrame(ControlFrame kind, Link link);

@@ -2,8 +2,10 @@
 
 #include "sp_app/dli/diagnostics.h"
 #include "sp_app/dli/dli.h"
+#include "sp_app/dli/events/keys.h"
 #include "sp_app/dli/line_units.h"
 #include "sp_app/dli/link/link_layer.h"
+#include "sp_app/dli/link/long_text.h"
 #include "sp_app/dli/qdasl/line_control.h"
 #include "sp_app/dli/qdasl/line_state.h"
 
@@ -44,6 +46,14 @@ std::array<uint8_t, 20> dli_link_rec::image() const {
   // clang-format on
 }
 
+void drop_unfinished(Link link) {
+  for (unsigned device = 0; device < devices_per_link; ++device) {
+    const Terminal terminal = terminal_of(link, device);
+    drop_text(terminal);
+    drop_string(station_of(terminal));
+  }
+}
+
 void ini_lTb() {
   for (dli_link_rec& record : lTb) forget_terminals(record);
 }
@@ -54,6 +64,7 @@ void ini_clTb_slot(Slot slot, const mid_msg_rec& msg) {
     dli_baud[link] = has_rates ? msg.data(line_rates_at + link.position()) : 0;
     qdasl_ok_cnt[link] = 0;
     forget_terminals(lTb[link]);
+    drop_unfinished(link);
     lTb[link].takes_long_frames = lTb[link].sends_long_frames = false;
     dli_error[link.value] = {};
     dgp_rxq[link].clear();

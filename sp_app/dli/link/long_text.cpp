@@ -58,4 +58,6 @@ void collect_text(Terminal terminal, os::ConstBytes payload) {
   text.discard();
 }
 
+void drop_text(Terminal terminal) { LARGE_LCD_MSG[terminal].discard(); }
+
 }  // namespace sp

@@ -10,4 +10,7 @@ namespace sp {
 // Takes the payload of one long frame, and reports a text that is complete.
 void collect_text(Terminal terminal, os::ConstBytes payload);
 
+// Forgets the segments that have come so far.
+void drop_text(Terminal terminal);
+
 }  // namespace sp

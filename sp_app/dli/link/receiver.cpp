@@ -90,6 +90,7 @@ void take_set_up(Link link, dli_link_rec& record, uint8_t control) {
   answer_set_up(link, record);
   if (TRACE_DLI16K_0) rtl_printf("\n ITRF sio: %x ", link.value);
   record.flags.set(link_flag::reset | link_flag::acknowledged);
+  drop_unfinished(link);
   forget_types(record);
   record.capable = frame::is_capable(control);
 }

@@ -25,6 +25,7 @@ void lose_link(Link link) {
   lTb[link].state = LinkState::down;
   lTb[link].flags.set(link_flag::reset);
   dgp_txq[link].clear();
+  drop_unfinished(link);
 }
 
 void run_timers(Link link, dli_link_rec& record) {
