@@ -1,5 +1,7 @@
 #include "sp_app/sli_service/vinetic/bring_up.h"
 
+#include <optional>
+
 #include "sp_app/core/bus.h"
 #include "sp_app/core/delays.h"
 #include "sp_app/sli_service/station_driver.h"
@@ -90,7 +92,22 @@ Step leave_reset(Slot slot) {
   return Step::greet_chip;
 }
 
-void clear_record(const ChipLock& chip) { vxt_chipinfo[chip.slot] = {}; }
+// A caller ID that has not begun to go out waits for the first pause of the ringing, which goes on once the
+// card runs.
+void clear_record(const ChipLock& chip) {
+  std::array<std::optional<mdmf_cid_msg>, most_channels> waiting{};
+  for (const HwPort port : channels_of(chip.slot)) {
+    const ChannelRecord& record = channel(port);
+    if (record.cid_pending && !porttb[port].cid_started) waiting[port.position()] = record.cid_message;
+  }
+  vxt_chipinfo[chip.slot] = {};
+  for (const HwPort port : channels_of(chip.slot)) {
+    if (const auto& message = waiting[port.position()]) {
+      channel(port).cid_message = *message;
+      channel(port).cid_pending = true;
+    }
+  }
+}
 
 // The chip holds its ready event back until IEN1 is written, so clearing the record cannot lose it.
 Step greet_chip(Slot slot) {
