@@ -61,7 +61,6 @@ struct timer_cell_rec {
 
   MsgHeader expiry;
   uint8_t serial = 0;
-  bool expiry_lost = false;
 
   void (*periodic_function)(void*) = nullptr;  // null in a one-shot timer
   void* argument = nullptr;

@@ -55,10 +55,15 @@ void expire(timer_cell_rec& cell) {
     timer_insert(cell, cell.period_ms);
     return;
   }
-  mark_idle(cell);
   Msg expiry = prepare_data_to_send(cell.expiry, expiry_size);
-  cell.expiry_lost = !expiry;
-  if (expiry) os::put_le16(expiry->data(), 0, cell.serial);
+  if (!expiry) {
+    // A burst that empties the pool passes, but an expiry that it cost would stop its owner for good.
+    cell.due = timer_clock + 1;
+    link(cell, 1);
+    return;
+  }
+  mark_idle(cell);
+  os::put_le16(expiry->data(), 0, cell.serial);
   os_send_message(std::move(expiry));
 }
 
@@ -107,7 +112,6 @@ void timer_start(timer_cell_rec* cell, uint32_t ms, uint8_t serial, uint8_t even
   cell->periodic_function = nullptr;
   cell->serial = serial;
   cell->expiry.code = event;
-  cell->expiry_lost = false;
   timer_insert(*cell, ms);
 }
 
@@ -147,8 +151,6 @@ void EntityTimer::stop() {
   timer_stop(cell_);
   running_ = false;
 }
-
-bool EntityTimer::expiry_lost() const { return running_ && cell_->expiry_lost; }
 
 bool EntityTimer::accept(const stack_msg& expiry) {
   if (!running_ || expiry.size() != expiry_size || os::get_le16(expiry.data(), 0) != serial_) return false;

@@ -18,7 +18,8 @@ struct timer_cell_rec;
 timer_cell_rec* timer_alloc(Entity owner, uint8_t nai, uint8_t sapi, uint8_t conn_id);
 void timer_free(timer_cell_rec* cell);
 
-// Expires at the tick ms / 50 from now, the second at the earliest. A running timer starts afresh.
+// Expires at the tick ms / 50 from now, the second at the earliest, or at the first tick after that which
+// finds a message free for the expiry. A running timer starts afresh.
 void timer_start(timer_cell_rec* cell, uint32_t ms, uint8_t serial, uint8_t event);
 void timer_stop(timer_cell_rec* cell);
 
@@ -36,9 +37,8 @@ class EntityTimer {
   void start(uint32_t ms, uint8_t event);
   void stop();
 
-  // Also while the expiry is on its way, but not if it was lost for want of a message.
-  bool running() const { return running_ && !expiry_lost(); }
-  bool expiry_lost() const;
+  // Also while the expiry is on its way.
+  bool running() const { return running_; }
 
   // True, and the timer no longer runs, if `expiry` belongs to the latest start.
   bool accept(const stack_msg& expiry);

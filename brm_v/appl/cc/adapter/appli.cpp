@@ -65,13 +65,6 @@ uint8_t slot2_pre_status = 0;
 
 void start(Timer timer) { timers[timer].start(timer_ms[timer], timer); }
 
-// An expiry that found no message would otherwise end a poll, or hold up a walk, for good.
-void revive_timers() {
-  for (uint8_t timer = confirm_timer; timer < timer_count; ++timer) {
-    if (timers[timer].expiry_lost()) start(Timer{timer});
-  }
-}
-
 void set_for_both_accesses(std::array<bool, access_count>& flags, uint8_t module, bool value) {
   flags[first_access_of(module)] = flags[first_access_of(module) + 1] = value;
 }
@@ -336,7 +329,6 @@ void take_expiry(Msg expiry) {
 }  // namespace
 
 void appli(Msg msg) {
-  revive_timers();
   switch (msg->from) {
     case Entity::mp:
       return format_kp_stack(FieldReader{os::slice(msg->area(), 0, msg->size() + kp_frame_slack)});

@@ -34,6 +34,16 @@ class Services : public StackTest {
   }
 };
 
+// The news of the congestion takes a message too, which comes back at the server's next pass.
+std::vector<Msg> every_message() {
+  std::vector<Msg> all;
+  for (int round = 0; round < 2; ++round) {
+    while (Msg msg = alloc_msg()) all.push_back(std::move(msg));
+    if (round == 0) rtl_sleep(milliseconds(55));
+  }
+  return all;
+}
+
 template <class Handle, class Allocate>
 void hold(std::vector<Handle>& held, size_t count, Allocate allocate) {
   while (held.size() < count) held.push_back(allocate());
@@ -138,6 +148,42 @@ TEST_F(Services, AStoppedTimerLeavesItsSlotAndAStaleExpiryIsRefused) {
     timer.start(200, 'e');
     EXPECT_FALSE(timer.accept(*stale));
     EXPECT_TRUE(timer.running());
+  });
+}
+
+// Each value is one of the entities' timers: the adapter's confirmation and T1 poll, T200, the version
+// repeat, the line's activation, T303, T203 and T301, which take different ways round the wheel. The pool is
+// empty at the tick that the timer falls due and at the next two.
+TEST_F(Services, AnExpiryThatFindsThePoolEmptyComesAtTheFirstTickWithAMessage) {
+  in_thread([] {
+    timer.allocate(Entity::sm);
+    for (const uint32_t ms : {75, 500, 1000, 2000, 3000, 4000, 10'000, 180'000}) {
+      const Nanoseconds last_tick = rtl_clock() / milliseconds(50) * milliseconds(50);
+      const Nanoseconds due = last_tick + milliseconds(std::max(ms / 50, 2U) * 50);
+      timer.start(ms, 'e');
+      rtl_sleep_until(std::max(rtl_clock(), due - milliseconds(95)));
+      std::vector<Msg> all = every_message();
+      rtl_sleep_until(due + milliseconds(120));
+      EXPECT_EQ(std::exchange(heard, ""), "a") << ms;
+      EXPECT_TRUE(timer.running()) << ms;
+      all.clear();
+      EXPECT_EQ(news(), "be") << ms;
+      EXPECT_EQ(heard_at - due, milliseconds(150)) << ms;
+    }
+
+    // One that is stopped or started afresh meanwhile no longer waits for a message.
+    for (const bool restarted : {false, true}) {
+      const Nanoseconds due = rtl_clock() / milliseconds(50) * milliseconds(50) + milliseconds(100);
+      timer.start(100, 'e');
+      rtl_sleep_until(std::max(rtl_clock(), due - milliseconds(95)));
+      std::vector<Msg> all = every_message();
+      rtl_sleep_until(due + milliseconds(20));
+      restarted ? timer.start(1000, 'r') : timer.stop();
+      all.clear();
+      EXPECT_EQ(news(), "ab") << restarted;
+      rtl_sleep(milliseconds(1000));
+      EXPECT_EQ(news(), restarted ? "r" : "") << restarted;
+    }
   });
 }
 
