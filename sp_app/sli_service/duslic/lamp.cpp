@@ -14,7 +14,13 @@ constinit PolarityCadence dxt_prs_mwi_counter;
 
 bool has_message(Line line) { return porttb[line.port()].mwi_state.has(mwi::waiting); }
 
-bool is_at_rest(Line line) { return !is_ringing(porttb[line.port()]) && !porttb[line.port()].offhook; }
+bool is_disabled(Line line) { return cache_of(line).dxt_opmode_cmd.mode() == OpMode::disabled; }
+
+// A disabled line is hot, grounded or held open, and neither the lamp nor a reversal may feed it; its return
+// to standby asks for them again.
+bool is_at_rest(Line line) {
+  return !is_ringing(porttb[line.port()]) && !porttb[line.port()].offhook && !is_disabled(line);
+}
 
 Status send(Line line, CommandCode code, ConstWords payload, const char* name) {
   const Status status = DXT_CmdWrite(line, code, payload);
@@ -33,7 +39,7 @@ Status send_mode(Line line, OpMode mode, bool lamp) {
 Status light(Line line) {
   const CachedCommands& cache = cache_of(line);
   if (is_one_of(cache.dxt_opmode_cmd.mode(), OpMode::active, OpMode::ring_burst)) return Status::ok;
-  if (is_ringing(porttb[line.port()])) return Status::ok;
+  if (!is_at_rest(line)) return Status::ok;
 
   const std::array<uint16_t, 4> lamp_config{0x6FFF, 0x3333, 0x001B, lamp_times(dxt_mwi)};
   auto ring_config = cache.dxt_ring_cfg_cmd;
@@ -46,14 +52,19 @@ Status light(Line line) {
   return status;
 }
 
+// A disabled line is dark already, and stays off.
 Status put_out(Line line) {
-  const CachedCommands& cache = cache_of(line);
-  const OpModeWord word = cache.dxt_opmode_cmd;
+  CachedCommands& cache = cache_of(line);
+  OpModeWord& word = cache.dxt_opmode_cmd;
   const bool rings = word.mode() == OpMode::ring_burst && !(word.value & OpModeWord::message_waiting);
   if (rings) return Status::ok;
 
-  const Status status =
-      send_mode(line, word.mode() == OpMode::active ? OpMode::active : OpMode::standby, false);
+  Status status = Status::ok;
+  if (is_disabled(line)) {
+    assign_flag(word.value, OpModeWord::message_waiting, false);
+  } else {
+    status = send_mode(line, word.mode() == OpMode::active ? OpMode::active : OpMode::standby, false);
+  }
   return failed(status) ? status : send(line, command::ring_config, cache.dxt_ring_cfg_cmd, "Ring Config");
 }
 
