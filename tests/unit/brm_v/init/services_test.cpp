@@ -13,8 +13,12 @@ std::string heard;
 Nanoseconds heard_at;
 EntityTimer timer;
 
+// An expiry that the timer refuses is heard as '-': it should never have come.
 void listen(Msg msg) {
-  if (msg->from == Entity::timer && !timer.accept(*msg)) return;
+  if (msg->from == Entity::timer && !timer.accept(*msg)) {
+    heard += '-';
+    return;
+  }
   heard += static_cast<char>(msg->code);
   heard_at = rtl_clock();
 }
