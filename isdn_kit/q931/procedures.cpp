@@ -83,6 +83,14 @@ void accept_facility(Call& call, const Message& facility) {
 
 void answer_collision(Call& call, const Message& /*disconnect*/) { send(call, Type::release); }
 
+// Call control keeps a held call on its channel, and leaves it to this layer to say which that is.
+void send_on_channel(Call& call, Type type) {
+  constexpr uint8_t exclusive_channel = 0x88;
+  MessageWriter message{call.reference, type};
+  message.add(channel_id, std::array{os::low_byte(exclusive_channel | call.channel)});
+  send(call, message);
+}
+
 // The answer to an undoing concerns call control no more than the undoing itself did.
 template <NsCode code>
 void accept_answer(Call& call, const Message& answer) {
@@ -90,14 +98,18 @@ void accept_answer(Call& call, const Message& answer) {
 }
 
 // The peer answers a HOLD or RETRIEVE after this end gave up on it. Call control was told that the request
-// failed, so one that took effect is undone, and the peer ends as call control believes.
+// failed, so one that took effect is undone, and the peer ends as call control believes: on the same channel.
 void take_late_answer(Call& call, const Message& answer) {
   const bool to_hold = answer.type == Type::hold_ack || answer.type == Type::hold_reject;
   if (call.overdue != (to_hold ? Type::hold : Type::retrieve)) return send_status(call, Cause::wrong_state);
   call.overdue.reset();
   const bool took_effect = answer.type == Type::hold_ack || answer.type == Type::retrieve_ack;
   if (std::exchange(call.undoing, false) || !took_effect) return;
-  send(call, to_hold ? Type::retrieve : Type::hold);
+  if (to_hold) {
+    send_on_channel(call, Type::retrieve);
+  } else {
+    send(call, Type::hold);
+  }
   enter(call, to_hold ? retrieve_request : hold_request);
   call.undoing = true;
 }
@@ -250,13 +262,9 @@ void answer_hold(Call& call, const NsReader& answer) {
   send(call, answer.has(Ie::cause) ? Type::hold_reject : Type::hold_ack, answer);
 }
 
-// Call control keeps a held call on its channel, and leaves it to this layer to say which that is.
 void answer_retrieve(Call& call, const NsReader& answer) {
   if (answer.has(Ie::cause)) return send(call, Type::retrieve_reject, answer);
-  constexpr uint8_t exclusive_channel = 0x88;
-  MessageWriter message{call.reference, Type::retrieve_ack};
-  message.add(channel_id, std::array{os::low_byte(exclusive_channel | call.channel)});
-  send(call, message);
+  send_on_channel(call, Type::retrieve_ack);
 }
 
 void refuse_facility(Call& call, const NsReader& request) {
