@@ -184,6 +184,9 @@ void supervise_life(Link link) {
 
 void DLI2MP(Link link) {
   while (const auto event = dgptb[link].pop()) decode(link, *event);
+  // What came just before the link was lost is decoded only now; none of it may begin what comes once it is
+  // back.
+  if (lTb[link].state != LinkState::up) drop_unfinished(link);
   supervise_life(link);
 }
 
