@@ -78,6 +78,7 @@ void take_removal(const Sender& from) {
   from.device.type = TerminalType::none;
   if (from.is_up()) DGP_down_msg(from.terminal);
   DL3STS[from.terminal] = TerminalState::absent;
+  drop_string(station_of(from.terminal));
 }
 
 void take_announce(const Sender& from, uint8_t value) {
