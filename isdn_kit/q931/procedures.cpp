@@ -272,14 +272,16 @@ void refuse_facility(Call& call, const NsReader& request) {
 }
 
 // Without a call the components travel under the dummy reference. They are not looked into, so "done" means
-// sent; it is withheld where call control would take it for the answer to a hold or a retrieve.
+// sent; it is withheld where call control would take it for the answer to its hold or retrieve. An undoing is
+// no request of call control's.
 void request_facility(Call& call, const NsReader& request) {
   MessageWriter message{call.reference, Type::facility};
   if (!request.has(Ie::facility) || !encode_elements(request, IeSet::all(), message)) {
     return refuse_facility(call, request);
   }
   send(call, message);
-  if (!States{idle, hold_request, retrieve_request}.has(call.state)) indicate(call, NS_FAC_DONE);
+  const bool awaits_answer = States{hold_request, retrieve_request}.has(call.state) && !call.undoing;
+  if (call.state != idle && !awaits_answer) indicate(call, NS_FAC_DONE);
 }
 
 void refuse_registration(Call& call, const NsReader& request) {
