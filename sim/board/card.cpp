@@ -10,6 +10,8 @@
 namespace sim {
 namespace {
 
+unsigned cards_made = 0;
+
 constexpr uint16_t identification_register = 0x1000;
 constexpr uint16_t module_reset_register = 0x100E;
 constexpr uint8_t floating_bus = 0xFF;
@@ -32,7 +34,11 @@ void Device::set_signal(Signal signal, bool asserted) {
 }
 
 Card::Card(unsigned slot, const CardKind& kind, const Modules& modules)
-    : slot_(slot), kind_(kind), modules_(modules), line_power_(kind.power_register == always_powered) {
+    : serial_(++cards_made),
+      slot_(slot),
+      kind_(kind),
+      modules_(modules),
+      line_power_(kind.power_register == always_powered) {
   for (const auto& fitter : card_fitters) {
     if (fitter.first == kind.name) fitter.second(*this);
   }

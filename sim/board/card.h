@@ -61,6 +61,7 @@ class Card {
   Card(unsigned slot, const CardKind& kind, const Modules& modules);
 
   unsigned slot() const { return slot_; }
+  unsigned serial() const { return serial_; }  // tells apart the cards that follow each other in a slot
   const CardKind& kind() const { return kind_; }
   const Modules& modules() const { return modules_; }
   bool line_power() const { return line_power_; }
@@ -99,6 +100,7 @@ class Card {
   void set_module_resets(uint8_t lines);
   void pass_on_resets();
 
+  unsigned serial_;
   unsigned slot_;
   CardKind kind_;
   Modules modules_;

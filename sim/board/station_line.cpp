@@ -38,6 +38,14 @@ void StationLine::drive(const LineDrive& drive) {
   sense();
 }
 
+void StationLine::show(unsigned port) {
+  const StationLine* line = sockets.at(port).line;
+  if (line == nullptr) return trace("line %u shows nothing", port);
+  const LineDrive& now = line->actual_;
+  trace("line %u shows feed %s lamp %s reversal %s ringing %s path %s", port, on_off(now.fed),
+        on_off(now.lamp), on_off(now.reversed), on_off(now.ringing), on_off(now.path));
+}
+
 void StationLine::sense() {
   const bool closed = actual_.fed && sockets[port_].contact_closed;
   if (std::exchange(loop_closed_, closed) != closed && on_loop_change) on_loop_change();

@@ -44,6 +44,10 @@ class StationLine {
   static void set_contact(unsigned port, bool closed);
   static void dial_tone(unsigned port, char key);
 
+  // Traced as `line N shows feed on lamp off ...`, what the circuit puts on the wires now; `line N shows
+  // nothing` where no circuit serves the port.
+  static void show(unsigned port);
+
  private:
   void sense();
 

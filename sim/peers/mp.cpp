@@ -34,6 +34,44 @@ struct Outbox {
 };
 std::map<std::string, Outbox> outboxes;
 
+// The alarms that the line processor raises with 01 in their first data byte, and ends with 00: the fan, and
+// a VINETIC-xT line's heat and long loop. Each is kept by sub-id and port while it is raised, with the card
+// that then served the port: a card pulled since takes its lines' alarms with it. The fan's port names the
+// line processor by the number that the MP last gave it, so that alarm goes by its sub-id alone.
+constexpr uint8_t alarm_task = 1;
+constexpr uint8_t alarm_id = 0x42;
+constexpr uint8_t fan_alarm = 0x4D;
+constexpr std::array<uint8_t, 3> lasting_alarms{fan_alarm, 0xB1, 0xB2};
+std::map<std::pair<uint8_t, uint16_t>, unsigned> raised_alarms;
+unsigned alarms_seen = 0;
+
+unsigned serial_of_card_at(uint16_t port) {
+  const Card* card = board::card(board::locate(port).slot % slot_count);
+  return card ? card->serial() : 0;
+}
+
+void note_alarm(std::span<const uint8_t> record) {
+  if (record.size() <= header_length || record[8] != alarm_id ||
+      std::ranges::count(lasting_alarms, record[9]) == 0)
+    return;
+  const std::pair alarm{record[9], record[9] == fan_alarm ? uint16_t{0} : get_le16(record, 2)};
+  if (record[header_length] == 0) {
+    raised_alarms.erase(alarm);
+  } else if (raised_alarms.try_emplace(alarm, serial_of_card_at(alarm.second)).second) {
+    ++alarms_seen;
+  }
+}
+
+void check_alarms_ended() {
+  std::erase_if(raised_alarms, [](const auto& alarm) {
+    return alarm.first.first != fan_alarm && alarm.second != serial_of_card_at(alarm.first.second);
+  });
+  if (raised_alarms.empty()) return;
+  const auto& [sub, port] = raised_alarms.begin()->first;
+  throw script::Failure(
+      format("expected every alarm to have ended, but 42/%02X of port %u is still raised", sub, port));
+}
+
 void flush(const std::string& path) {
   Outbox& outbox = outboxes[path];
   const auto fifo = Fifo::find(path);
@@ -55,6 +93,7 @@ void trace_report(uint8_t task, std::span<const uint8_t> record) {
   while (end > header_length && end > length && record[end - 1] == 0) --end;
   trace("mp %u %02X/%02X port %u len %u data%s", task, record[8], record[9], get_le16(record, 2), length,
         hex(record.first(end).subspan(header_length)).c_str());
+  if (task == alarm_task) note_alarm(record);
 }
 
 void listen(const std::string& path, Fifo& fifo) {
@@ -175,7 +214,11 @@ void install() {
   script::define("await cards",
                  "lets a second pass, then waits until every fitted card runs, and a second more",
                  [](const Arguments&) { await_running_cards(); });
+  script::define("alarms ended", "fails while an alarm that the MP was told of has not been ended",
+                 [](const Arguments&) { check_alarms_ended(); });
 }
+
+unsigned alarms_raised() { return alarms_seen; }
 
 void send(const Command& command) {
   const uint16_t length = command.length.value_or(header_length + command.data.size());

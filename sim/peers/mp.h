@@ -25,6 +25,9 @@ void install();
 
 void send(const Command& command);
 
+// How many times an alarm that ends has been raised to the MP in this run.
+unsigned alarms_raised();
+
 // Writes a record to a module's FIFO. Like a real task, the MP waits while that is missing or full.
 void write_record(const std::string& path, Record record);
 

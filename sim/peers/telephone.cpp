@@ -42,6 +42,8 @@ class Telephone {
     hold(true, digit_pause);
   }
 
+  void show() const { StationLine::show(port_); }
+
   void press(char key) {
     steps_.add([this, key] { StationLine::dial_tone(port_, key); }, tone_period);
   }
@@ -85,6 +87,8 @@ void install() {
   });
   define("pulses <count:1..1000>", "sends one train of dial pulses",
          [](Telephone& phone, const Arguments& a) { phone.pulse(a.number("count")); });
+  define("show", "traces what the circuit puts on the wires now",
+         [](Telephone& phone, const Arguments&) { phone.show(); });
   define("tones <keys:word>", "dials by tones, for a line chip that hears them",
          [](Telephone& phone, const Arguments& a) {
            for (const char key : keys_of(a, "0123456789*#ABCD")) phone.press(key);

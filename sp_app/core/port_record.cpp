@@ -55,12 +55,8 @@ unsigned ports_of_kind(CardType type) {
 
 }  // namespace
 
-// A ringing that the clearing cuts short must not leave its caller ID to the next.
 void table_clear(Slot slot) {
-  for (const HwPort port : ports_of(slot)) {
-    porttb_allclr(porttb[port]);
-    porttb[port].cid_ring_req = porttb[port].cid_started = false;
-  }
+  for (const HwPort port : ports_of(slot)) porttb_allclr(porttb[port]);
 }
 
 void ini_porttb() {

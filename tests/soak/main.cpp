@@ -3,6 +3,7 @@
 #include "sim/cabinet.h"
 #include "sim/kernel/clock.h"
 #include "sim/kernel/trace.h"
+#include "sim/peers/mp.h"
 #include "sim/program/run.h"
 #include "sim/script/player.h"
 #include "tests/soak/plan.h"
@@ -27,6 +28,18 @@ sim::ExitStatus play(const std::string& name, const std::vector<std::string>& sc
   return sim::attempt(name + ", at the end", sim::script::finish);
 }
 
+std::string counted(const std::map<std::string, unsigned>& counts) {
+  std::string text;
+  for (const auto& [what, count] : counts)
+    text += sim::format("%s %u %s", text.empty() ? "" : ",", count, what.c_str());
+  return text.empty() ? " none" : text;
+}
+
+void report_checks(unsigned seed, const soak::Plan& plan) {
+  std::printf("seed %u checked:%s; alarms raised: %u; left out:%s\n", seed, counted(plan.checked).c_str(),
+              sim::mp::alarms_raised(), counted(plan.left_out).c_str());
+}
+
 sim::ExitStatus soak_with(const std::string& mode, unsigned seed, unsigned minutes) {
   const soak::Plan plan = soak::make_plan(seed, minutes);
   std::vector<std::string> script = plan.trouble;
@@ -45,6 +58,7 @@ sim::ExitStatus soak_with(const std::string& mode, unsigned seed, unsigned minut
   std::printf("seed %u %s: %lld s, %zu commands, %u removals\n", seed,
               status == sim::passed ? "passed" : "FAILED", static_cast<long long>(sim::now() / seconds(1)),
               script.size(), soak::removals_tried() + 1);
+  if (mode == "run") report_checks(seed, plan);
   return status;
 }
 

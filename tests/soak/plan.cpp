@@ -42,15 +42,25 @@ int64_t byte_value(const std::vector<sim::script::Word>& bytes, size_t at) {
   return value ? value->number : -1;
 }
 
-// The data bytes of a step that sends the MP's configuration (0A/1), alone or in a whole record; a text ends
-// them. None for any other step.
-std::optional<std::vector<sim::script::Word>> configuration_data(const std::string& step) {
+// What a step sends the MP's way. A field is -1 where the step does not say it plainly.
+struct Sent {
+  int64_t id = -1;
+  int64_t sub = -1;
+  int64_t port = -1;
+  std::vector<sim::script::Word> data;  // a text ends them
+  bool plain = false;                   // one command of its true length
+};
+
+std::optional<Sent> sent_by(const std::string& step) {
   const std::vector<sim::script::Word> words = sim::script::split_words(step);
   if (words.size() < 2 || words[0].text != "send") return std::nullopt;
+  Sent sent{.port = 0, .plain = words[1].text != "raw"};
   std::vector<sim::script::Word> bytes;
   for (size_t at = 2; at < words.size() && !words[at].quoted; ++at) {
     // The options of the send forms (sim/peers/mp.cpp) take one word each.
     if (std::ranges::count(std::array{"port", "task", "len", "times", "size"}, words[at].text)) {
+      if (words[at].text == "port" && at + 1 < words.size()) sent.port = std::stol(words[at + 1].text);
+      if (words[at].text != "port") sent.plain = false;
       ++at;
     } else {
       bytes.push_back(words[at]);
@@ -58,15 +68,29 @@ std::optional<std::vector<sim::script::Word>> configuration_data(const std::stri
   }
   if (words[1].text != "raw") {
     const auto id = sim::script::parse_value("id", words[1]);
-    if (!id || id->first != 0x0A || id->number != 1) return std::nullopt;
-    return bytes;
+    if (id) sent.id = id->first, sent.sub = id->number;
+    sent.data = std::move(bytes);
+    return sent;
   }
+  constexpr size_t port_in_record = 2;
   constexpr size_t id_in_record = 8;
   constexpr size_t data_in_record = 10;
-  if (byte_value(bytes, id_in_record) != 0x0A || byte_value(bytes, id_in_record + 1) != 1)
-    return std::nullopt;
-  bytes.erase(bytes.begin(), bytes.begin() + data_in_record);
-  return bytes;
+  const int64_t low = byte_value(bytes, port_in_record);
+  const int64_t high = byte_value(bytes, port_in_record + 1);
+  sent.port = low < 0 || high < 0 ? -1 : low | high << 8;
+  sent.id = byte_value(bytes, id_in_record);
+  sent.sub = byte_value(bytes, id_in_record + 1);
+  bytes.erase(bytes.begin(), bytes.begin() + std::min(bytes.size(), data_in_record));
+  sent.data = std::move(bytes);
+  return sent;
+}
+
+// The data bytes of a step that sends the MP's configuration (0A/1), alone or in a whole record. None for any
+// other step.
+std::optional<std::vector<sim::script::Word>> configuration_data(const std::string& step) {
+  auto sent = sent_by(step);
+  if (!sent || sent->id != 0x0A || sent->sub != 1) return std::nullopt;
+  return std::move(sent->data);
 }
 
 bool configures(const std::string& step) { return configuration_data(step).has_value(); }
@@ -91,9 +115,13 @@ class Planner {
   Plan plan(unsigned minutes) {
     start_up();
     make_trouble(minutes * 60'000);
+    write("do quiet");
+    check_lamps();
+    write("alarms ended");
     Steps trouble = std::exchange(script_, {});
     recover(std::ranges::any_of(trouble, configures));
-    return {trouble, script_};
+    write("alarms ended");
+    return {trouble, script_, checked_, left_out_};
   }
 
  private:
@@ -102,11 +130,21 @@ class Planner {
     std::string step;
   };
 
+  // What the MP has left a station's waiting-message lamp at, as far as the steps say it plainly. Where they
+  // do not, `unknown` says why.
+  struct Lamp {
+    bool lit = false;
+    bool ringing = false;
+    bool ring_ordered = false;  // until the MP calls the ring off, answered or not
+    std::string unknown;
+  };
+
   struct Slot {
     Fitting fitting;
     std::optional<Fitting> next;  // while its card is out
     Milliseconds next_due = 0;
     bool needs_reset = false;
+    bool needs_activation = false;  // what it has lost comes back only when the MP activates it
   };
 
   std::string with_values(std::string text, const Line& line) const {
@@ -144,6 +182,8 @@ class Planner {
           std::ranges::copy(tell(part, line), std::back_inserter(steps));
       } else if (step == "needs reset") {
         slots_[line.slot].needs_reset = true;
+      } else if (step == "needs activation") {
+        slots_[line.slot].needs_activation = true;
       } else if (step != "nothing") {
         steps.push_back(keeping_trunk_options(with_values(step, line)));
       }
@@ -174,6 +214,7 @@ class Planner {
     };
     for (; !agenda_.empty() && agenda_.begin()->first <= time; agenda_.erase(agenda_.begin())) {
       wait_until(agenda_.begin()->first);
+      follow(agenda_.begin()->second.step);
       script_.push_back(agenda_.begin()->second.step);
     }
     wait_until(time);
@@ -199,7 +240,9 @@ class Planner {
     slot.next = reseated ? slot.fitting : choose_fitting(number, dice_);
     slot.next_due = now_ + (reseated ? dice_.below(time_to_reseat) : time_to_change_cards);
     slot.needs_reset = reseated;
+    slot.needs_activation = false;
     slot.fitting = {};
+    forget_lamps(number, "a card pulled");
 
     // brimod looks for its modules only when it is loaded.
     std::erase_if(slot.next->lines, [this](const Line& line) {
@@ -273,6 +316,84 @@ class Planner {
     write("do pool test");
   }
 
+  static unsigned slot_of(unsigned port) { return port >= 128 ? 2 : port >= 64 ? 1 : 0; }
+
+  void forget_lamps(unsigned slot, const std::string& why) {
+    for (unsigned port = 0; port < 192; ++port) {
+      if (slot_of(port) == slot) lamps_[port].unknown = why;
+    }
+  }
+
+  void forget_lamps(const std::string& why) {
+    for (unsigned slot = 0; slot < slot_count; ++slot) forget_lamps(slot, why);
+  }
+
+  // Commands for a port that leave its lamp as it is: calls, tones, receivers, digital phones, trunks and
+  // cards with a processor.
+  static bool leaves_lamps(int64_t id) {
+    return std::ranges::count(std::array{0x00, 0x01, 0x02, 0x03, 0x05, 0x0E, 0x0F, 0x11, 0x12, 0x13, 0x1A,
+                                         0x23, 0x25, 0x2A, 0x3E, 0x44, 0x4C},
+                              id) > 0;
+  }
+
+  void follow(const std::string& step) {
+    const std::vector<sim::script::Word> words = sim::script::split_words(step);
+    if (words.size() == 3 && words[0].text == "line" && words[2].text == "lift")
+      lamps_[std::stoul(words[1].text) % lamps_.size()].ringing = false;
+    const auto sent = sent_by(step);
+    if (!sent) return;
+    // The line processor's number moves every port until it is 0 again.
+    const int64_t first = byte_value(sent->data, 0);
+    if (sent->id == 0x3C && sent->sub == 3 && sent->plain && first >= 0) {
+      renumbered_ = first != 0;
+      return;
+    }
+    const bool global = std::ranges::count(std::array{0x06, 0x0A, 0x3C, 0x3F, 0x43}, sent->id) > 0 ||
+                        (sent->id == 0x08 && sent->sub == 1) || sent->id < 0 ||
+                        (renumbered_ && sent->id == 0x0C && sent->sub <= 2);
+    if (global) return forget_lamps("junk from the MP");
+    if (sent->id == 0x0B) {
+      const int64_t card = byte_value(sent->data, 1);
+      if (card < 0 || card >= slot_count) return forget_lamps("junk from the MP");
+      return forget_lamps((card + 1) % slot_count, "an activation");
+    }
+    if (sent->port < 0 || static_cast<size_t>(sent->port) >= lamps_.size() || leaves_lamps(sent->id)) return;
+    Lamp& lamp = lamps_[sent->port];
+    if (sent->id == 0x0C && sent->plain && first >= 0 && sent->sub == 2) {
+      lamp.lit = (first & 1) != 0;
+      lamp.unknown.clear();
+    } else if (sent->id == 0x0C && sent->plain && first >= 0 && sent->sub == 1) {
+      lamp.ringing = first != 0;
+      lamp.ring_ordered = first != 0;
+    } else if (sent->id != 0x0C || !sent->plain || sent->sub == 2 || sent->sub > 4) {
+      lamp.unknown = "junk from the MP";
+    }
+  }
+
+  // Every lamp that the MP has left lit must show, except where the card has none.
+  void check_lamps() {
+    const bool by_polarity = country_ == 8 || country_ == 13 || country_ == 18;
+    for (const Line& line : lines()) {
+      if (line.kind != "station" && line.kind != "vxt station") continue;
+      const Lamp& lamp = lamps_[line.port];
+      if (!lamp.lit) continue;
+      const std::string& card = slots_[line.slot].fitting.card;
+      std::string why = lamp.unknown;
+      if (slots_[line.slot].needs_reset) why = "a reset";
+      if (why.empty() && slots_[line.slot].needs_activation) why = "an activation";
+      if (why.empty() && lamp.ringing) why = "ringing";
+      if (why.empty() && lamp.ring_ordered && line.chip == "no chip") why = "a ring not called off";
+      if (why.empty() && !by_polarity && (card == "hybrid-slc" || card.find("slac") != std::string::npos))
+        why = "a card without lamps";
+      if (!why.empty()) {
+        ++left_out_["lamps, " + why];
+        continue;
+      }
+      ++checked_["lamps"];
+      write(by_polarity ? "do reversal check" : "do lamp check", line);
+    }
+  }
+
   fuzz::Grammar stories_;
   Dice dice_;
   unsigned country_;
@@ -282,6 +403,10 @@ class Planner {
   std::multimap<Milliseconds, Due> agenda_;
   Milliseconds now_ = 0;
   Steps script_;
+  std::array<Lamp, 192> lamps_{};
+  bool renumbered_ = false;
+  std::map<std::string, unsigned> checked_;
+  std::map<std::string, unsigned> left_out_;
 };
 
 }  // namespace
