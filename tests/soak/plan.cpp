@@ -56,10 +56,12 @@ std::optional<Sent> sent_by(const std::string& step) {
   if (words.size() < 2 || words[0].text != "send") return std::nullopt;
   Sent sent{.port = 0, .plain = words[1].text != "raw"};
   std::vector<sim::script::Word> bytes;
+  std::optional<sim::script::Word> size_word;
   for (size_t at = 2; at < words.size() && !words[at].quoted; ++at) {
     // The options of the send forms (sim/peers/mp.cpp) take one word each.
     if (std::ranges::count(std::array{"port", "task", "len", "times", "size"}, words[at].text)) {
       if (words[at].text == "port" && at + 1 < words.size()) sent.port = std::stol(words[at + 1].text);
+      if (words[at].text == "size" && at + 1 < words.size()) size_word = words[at + 1];
       if (words[at].text != "port") sent.plain = false;
       ++at;
     } else {
@@ -72,14 +74,18 @@ std::optional<Sent> sent_by(const std::string& step) {
     sent.data = std::move(bytes);
     return sent;
   }
+  // The record is filled up with zeros to its size; one that ends within the header is no command.
   constexpr size_t port_in_record = 2;
   constexpr size_t id_in_record = 8;
   constexpr size_t data_in_record = 10;
-  const int64_t low = byte_value(bytes, port_in_record);
-  const int64_t high = byte_value(bytes, port_in_record + 1);
+  const size_t size = size_word ? std::stoul(size_word->text) : 336;
+  if (size < data_in_record) return std::nullopt;
+  const auto byte = [&](size_t at) { return at < bytes.size() ? byte_value(bytes, at) : 0; };
+  const int64_t low = byte(port_in_record);
+  const int64_t high = byte(port_in_record + 1);
   sent.port = low < 0 || high < 0 ? -1 : low | high << 8;
-  sent.id = byte_value(bytes, id_in_record);
-  sent.sub = byte_value(bytes, id_in_record + 1);
+  sent.id = byte(id_in_record);
+  sent.sub = byte(id_in_record + 1);
   bytes.erase(bytes.begin(), bytes.begin() + std::min(bytes.size(), data_in_record));
   sent.data = std::move(bytes);
   return sent;
@@ -348,10 +354,11 @@ class Planner {
       renumbered_ = first != 0;
       return;
     }
-    const bool global = std::ranges::count(std::array{0x06, 0x0A, 0x3C, 0x3F, 0x43}, sent->id) > 0 ||
-                        (sent->id == 0x08 && sent->sub == 1) || sent->id < 0 ||
-                        (renumbered_ && sent->id == 0x0C && sent->sub <= 2);
-    if (global) return forget_lamps("junk from the MP");
+    const bool line_processor =
+        std::ranges::count(std::array{0x06, 0x08, 0x0A, 0x3C, 0x3F, 0x43}, sent->id) > 0;
+    const bool switches_any_lamp = (line_processor && (sent->id != 0x08 || sent->sub == 1)) || sent->id < 0 ||
+                                   (renumbered_ && sent->id == 0x0C && sent->sub <= 2);
+    if (switches_any_lamp) return forget_lamps("junk from the MP");
     if (sent->id == 0x0B) {
       const int64_t card = byte_value(sent->data, 1);
       if (card < 0 || card >= slot_count) return forget_lamps("junk from the MP");
@@ -382,7 +389,9 @@ class Planner {
       if (slots_[line.slot].needs_reset) why = "a reset";
       if (why.empty() && slots_[line.slot].needs_activation) why = "an activation";
       if (why.empty() && lamp.ringing) why = "ringing";
-      if (why.empty() && lamp.ring_ordered && line.chip == "no chip") why = "a ring not called off";
+      // Only the chips that switch their own lamps light it again once a ring ends by itself.
+      const bool own_lamps = line.chip == "dxt" || line.chip == "vxt";
+      if (why.empty() && lamp.ring_ordered && !own_lamps) why = "a ring not called off";
       if (why.empty() && !by_polarity && (card == "hybrid-slc" || card.find("slac") != std::string::npos))
         why = "a card without lamps";
       if (!why.empty()) {
