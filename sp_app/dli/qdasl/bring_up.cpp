@@ -46,11 +46,11 @@ struct Procedure {
   bool one_line = false;  // the others, and the MP's busy marks, stay as they are
 };
 
-constexpr Procedure dli16_procedure{"16DLI", Pace::unhurried};
-constexpr Procedure dli8_procedure{"8DLI", Pace::brisk, false, true};
-constexpr Procedure hybrid_procedure{"8HYB", Pace::brisk, true};
-constexpr Procedure module_procedure{"DLM", Pace::unhurried};
-constexpr Procedure repair_procedure{"DGP", Pace::brisk, false, false, true};
+constexpr Procedure dli16_procedure{.card_name = "16DLI", .pace = Pace::unhurried};
+constexpr Procedure dli8_procedure{.card_name = "8DLI", .pace = Pace::brisk, .always_tells_failure = true};
+constexpr Procedure hybrid_procedure{.card_name = "8HYB", .pace = Pace::brisk, .hybrid = true};
+constexpr Procedure module_procedure{.card_name = "DLM", .pace = Pace::unhurried};
+constexpr Procedure repair_procedure{.card_name = "DGP", .pace = Pace::brisk, .one_line = true};
 
 void pause(Pace pace) {
   if (pace == Pace::unhurried) delay_msec_wa(1);
