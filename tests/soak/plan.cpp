@@ -20,6 +20,7 @@ using Milliseconds = unsigned;
 
 constexpr unsigned slot_count = 3;
 constexpr unsigned receiver_count = 14;
+constexpr int64_t settings_id = 0x09;  // the MP's settings of one port
 
 // The line processor tells two cards of one class apart only if it has seen the slot empty between them.
 constexpr Milliseconds time_to_change_cards = 30'000;
@@ -121,9 +122,7 @@ class Planner {
   Plan plan(unsigned minutes) {
     start_up();
     make_trouble(minutes * 60'000);
-    write("do quiet");
-    check_lamps();
-    write("alarms ended");
+    check_without_help();
     Steps trouble = std::exchange(script_, {});
     recover(std::ranges::any_of(trouble, configures));
     write("alarms ended");
@@ -322,6 +321,54 @@ class Planner {
     write("do pool test");
   }
 
+  // Why a line is left out of the check before the MP's help, or nothing.
+  std::string needs_help(const Line& line) const {
+    const Slot& slot = slots_[line.slot];
+    if (slot.needs_reset) return "a reset";
+    if (slot.needs_activation) return "an activation";
+    if (settings_changed_) return "junk settings of the line processor";
+    if (line.port < junk_settings_.size() && junk_settings_[line.port]) return "junk settings of the port";
+    if (line.kind == "phone pair" && line.port + 1 < junk_settings_.size() && junk_settings_[line.port + 1])
+      return "junk settings of the port";
+    return {};
+  }
+
+  // Once the last fault has passed, every line, access and receiver works again before the MP restarts,
+  // re-sends its settings or activates a card. Bringing a line to rest re-sends none of its settings.
+  void check_without_help() {
+    settings_changed_ = settings_changed_ || renumbered_;
+    write("do quiet");
+    check_lamps();
+    write("alarms ended");
+    std::vector<Line> checked;
+    for (const Line& line : lines()) {
+      const bool access = line.kind == "access pair";
+      const char* what = access ? "accesses" : "lines";
+      const unsigned count = access ? 2 : 1;
+      if (const std::string why = needs_help(line); !why.empty()) {
+        left_out_[sim::format("%s, %s", what, why.c_str())] += count;
+        continue;
+      }
+      checked_[what] += count;
+      checked.push_back(line);
+    }
+    for (const Line& line : checked) {
+      for (const std::string& step : tell("do " + line.kind + " rest", line)) {
+        const auto sent = sent_by(step);
+        if (!sent || sent->id != settings_id) script_.push_back(step);
+      }
+    }
+    write("do settling");
+    for (const Line& line : checked) write("do " + line.kind + " call", line);
+    if (settings_changed_) {
+      left_out_["receivers, junk settings of the line processor"] += receiver_count;
+      return;
+    }
+    checked_["receivers"] += receiver_count;
+    for (unsigned receiver = 0; receiver < receiver_count; ++receiver)
+      write("do receiver test", {.slot = 1, .port = 64 + receiver});
+  }
+
   static unsigned slot_of(unsigned port) { return port >= 128 ? 2 : port >= 64 ? 1 : 0; }
 
   void forget_lamps(unsigned slot, const std::string& why) {
@@ -354,8 +401,15 @@ class Planner {
       renumbered_ = first != 0;
       return;
     }
+    // The settings that the MP's restart sends again, as every call depends on them: the codec options, the
+    // timing, the law and the country.
     const bool line_processor =
         std::ranges::count(std::array{0x06, 0x08, 0x0A, 0x3C, 0x3F, 0x43}, sent->id) > 0;
+    const bool sets_all =
+        (sent->id == 0x08 && (sent->sub == 0 || sent->sub == 1 || sent->sub == 4)) || configures(step);
+    if (sets_all || sent->id < 0 || (renumbered_ && sent->id == settings_id)) settings_changed_ = true;
+    if (sent->id == settings_id && sent->port >= 0 && static_cast<size_t>(sent->port) < junk_settings_.size())
+      junk_settings_[sent->port] = true;
     const bool switches_any_lamp = (line_processor && (sent->id != 0x08 || sent->sub == 1)) || sent->id < 0 ||
                                    (renumbered_ && sent->id == 0x0C && sent->sub <= 2);
     if (switches_any_lamp) return forget_lamps("junk from the MP");
@@ -414,6 +468,8 @@ class Planner {
   Steps script_;
   std::array<Lamp, 192> lamps_{};
   bool renumbered_ = false;
+  bool settings_changed_ = false;          // by junk that any line may depend on
+  std::array<bool, 192> junk_settings_{};  // by junk for that port
   std::map<std::string, unsigned> checked_;
   std::map<std::string, unsigned> left_out_;
 };
