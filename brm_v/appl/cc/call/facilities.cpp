@@ -194,12 +194,18 @@ void end_display_wait(const stack_msg& expiry) {
   call->state = call->previous_state;
 }
 
+// Only a keypad request waits for the display. A hold or retrieve that the MP has asked for since waits for
+// the network's acknowledgement, and would never hear it if the display ended its wait.
+void end_keypad_wait(Job& job) {
+  if (job.call->display_wait.running()) end_wait(job);
+}
+
 void note_display_answer(Job& job, os::ConstBytes display) {
   if (starts_with(display, "HOLD ACCETTATO")) {
-    end_wait(job);
+    end_keypad_wait(job);
     cc_call_hold_set(*job.access, *job.call);
   } else if (starts_with(display, "RETRIEVE ACCETTATO")) {
-    end_wait(job);
+    end_keypad_wait(job);
     if (job.call->held) make_active(*job.access, *job.call);
   }
 }
