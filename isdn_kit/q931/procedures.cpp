@@ -91,9 +91,13 @@ void send_on_channel(Call& call, Type type) {
   send(call, message);
 }
 
-// The answer to an undoing concerns call control no more than the undoing itself did.
+bool takes_effect(Type answer) { return answer == Type::hold_ack || answer == Type::retrieve_ack; }
+
+// The answer to an undoing concerns call control no more than the undoing itself did. Once the peer has done
+// what was asked, an acknowledgement of an earlier request that timed out is one too many.
 template <NsCode code>
 void accept_answer(Call& call, const Message& answer) {
+  if (takes_effect(answer.type)) call.overdue.reset();
   if (!std::exchange(call.undoing, false)) indicate(call, code, answer);
 }
 
@@ -103,8 +107,7 @@ void take_late_answer(Call& call, const Message& answer) {
   const bool to_hold = answer.type == Type::hold_ack || answer.type == Type::hold_reject;
   if (call.overdue != (to_hold ? Type::hold : Type::retrieve)) return send_status(call, Cause::wrong_state);
   call.overdue.reset();
-  const bool took_effect = answer.type == Type::hold_ack || answer.type == Type::retrieve_ack;
-  if (std::exchange(call.undoing, false) || !took_effect) return;
+  if (std::exchange(call.undoing, false) || !takes_effect(answer.type)) return;
   if (to_hold) {
     send_on_channel(call, Type::retrieve);
   } else {
@@ -218,10 +221,11 @@ void refuse(Call& call, const NsReader& /*request*/) {
 
 void drop(Call& /*call*/, const NsReader& /*request*/) {}
 
-// A new HOLD or RETRIEVE overtakes the answer to the last.
+// A new HOLD or RETRIEVE overtakes an undoing. A request of its kind that timed out may still be
+// acknowledged, before the answer to this one or after it.
 template <Type type>
 void ask_peer(Call& call, const NsReader& request) {
-  call.overdue.reset();
+  if (call.overdue != type) call.overdue.reset();
   call.undoing = false;
   send(call, type, request);
 }
