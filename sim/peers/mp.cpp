@@ -62,12 +62,17 @@ void note_alarm(std::span<const uint8_t> record) {
   }
 }
 
-void check_alarms_ended() {
+// `excepted` holds the digits of the slots whose lines are left out.
+void check_alarms_ended(const std::string& excepted) {
   std::erase_if(raised_alarms, [](const auto& alarm) {
     return alarm.first.first != fan_alarm && alarm.second != serial_of_card_at(alarm.first.second);
   });
-  if (raised_alarms.empty()) return;
-  const auto& [sub, port] = raised_alarms.begin()->first;
+  const auto checked = std::ranges::find_if(raised_alarms, [&](const auto& alarm) {
+    const char slot = static_cast<char>('0' + board::locate(alarm.first.second).slot);
+    return alarm.first.first == fan_alarm || excepted.find(slot) == std::string::npos;
+  });
+  if (checked == raised_alarms.end()) return;
+  const auto& [sub, port] = checked->first;
   throw script::Failure(
       format("expected every alarm to have ended, but 42/%02X of port %u is still raised", sub, port));
 }
@@ -214,8 +219,11 @@ void install() {
   script::define("await cards",
                  "lets a second pass, then waits until every fitted card runs, and a second more",
                  [](const Arguments&) { await_running_cards(); });
-  script::define("alarms ended", "fails while an alarm that the MP was told of has not been ended",
-                 [](const Arguments&) { check_alarms_ended(); });
+  script::define(
+      "alarms ended [except <slots:word>]",
+      "fails while an alarm that the MP was told of has not been ended; `except 12` leaves out the "
+      "lines of slots 1 and 2",
+      [](const Arguments& a) { check_alarms_ended(a.has("slots") ? a.word("slots") : ""); });
 }
 
 unsigned alarms_raised() { return alarms_seen; }

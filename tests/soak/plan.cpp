@@ -141,6 +141,7 @@ class Planner {
     bool lit = false;
     bool ringing = false;
     bool ring_ordered = false;  // until the MP calls the ring off, answered or not
+    bool off_hook = false;
     std::string unknown;
   };
 
@@ -339,7 +340,12 @@ class Planner {
     settings_changed_ = settings_changed_ || renumbered_;
     write("do quiet");
     check_lamps();
-    write("alarms ended");
+    // A card that waits for a reset or an activation ends its lines' alarms only once it runs again.
+    std::string waiting;
+    for (unsigned slot = 0; slot < slot_count; ++slot) {
+      if (slots_[slot].needs_reset || slots_[slot].needs_activation) waiting += std::to_string(slot);
+    }
+    write(waiting.empty() ? "alarms ended" : "alarms ended except " + waiting);
     std::vector<Line> checked;
     for (const Line& line : lines()) {
       const bool access = line.kind == "access pair";
@@ -391,8 +397,17 @@ class Planner {
 
   void follow(const std::string& step) {
     const std::vector<sim::script::Word> words = sim::script::split_words(step);
-    if (words.size() == 3 && words[0].text == "line" && words[2].text == "lift")
-      lamps_[std::stoul(words[1].text) % lamps_.size()].ringing = false;
+    if (words.size() >= 3 && words[0].text == "line") {
+      // Dial pulses and a flash end with the loop closed, and so does a loop opened for a while.
+      Lamp& lamp = lamps_[std::stoul(words[1].text) % lamps_.size()];
+      const std::string& verb = words[2].text;
+      const bool timed = words.size() > 3 && words[3].text == "for";
+      if (verb == "lift" || verb == "flash" || verb == "pulses" || verb == "dial" || verb == "close" ||
+          verb == "open" || verb == "hangup") {
+        lamp.off_hook = verb == "open" ? timed : verb == "close" ? !timed : verb != "hangup";
+      }
+      if (lamp.off_hook) lamp.ringing = false;
+    }
     const auto sent = sent_by(step);
     if (!sent) return;
     // The line processor's number moves every port until it is 0 again.
@@ -442,18 +457,22 @@ class Planner {
       std::string why = lamp.unknown;
       if (slots_[line.slot].needs_reset) why = "a reset";
       if (why.empty() && slots_[line.slot].needs_activation) why = "an activation";
+      if (why.empty() && lamp.off_hook) why = "off-hook";
       if (why.empty() && lamp.ringing) why = "ringing";
       // Only the chips that switch their own lamps light it again once a ring ends by itself.
       const bool own_lamps = line.chip == "dxt" || line.chip == "vxt";
       if (why.empty() && lamp.ring_ordered && !own_lamps) why = "a ring not called off";
-      if (why.empty() && !by_polarity && (card == "hybrid-slc" || card.find("slac") != std::string::npos))
-        why = "a card without lamps";
+      // An SLC card shows a waiting message by its lamp in every country, and the SLC hybrid has no lamp
+      // supply; a SLAC card shows one only by polarity.
+      const bool slc = line.chip == "no chip";
+      const bool slac = card.find("slac") != std::string::npos;
+      if (why.empty() && (card == "hybrid-slc" || (slac && !by_polarity))) why = "a card without lamps";
       if (!why.empty()) {
         ++left_out_["lamps, " + why];
         continue;
       }
       ++checked_["lamps"];
-      write(by_polarity ? "do reversal check" : "do lamp check", line);
+      write(by_polarity && !slc ? "do reversal check" : "do lamp check", line);
     }
   }
 
