@@ -118,6 +118,7 @@ void note_off_hook(Line line) {
   if (TRACE_DXT_INTERRUPT)
     line.print("\r\n[DXT EVENT] SLOT:%02X LOC:%02X CHIP:%02X Offhook Detected. Ch:%02X\n");
   if (activity.cid_tx_active) DXT_CID_SH(line, CidEvent::off_hook);
+  activity.fed_at_off_hook = cache_of(line).dxt_opmode_cmd.mode() != OpMode::disabled;
   DXT_ALM_CorrectLinemodeCache(line, OpMode::active);
   activity.pcm_switch_req = activity.pcm_on_req = true;
 }

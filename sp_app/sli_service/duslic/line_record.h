@@ -59,6 +59,7 @@ struct LineActivity {
 
   bool pcm_switch_req, pcm_on_req;
   bool dtmfr_switch_req, dtmfr_on_req;
+  bool fed_at_off_hook;  // the loop closed on a line that no fault or order had disabled
 
   bool thermal_fault;
   bool thermal_recovery;

@@ -56,13 +56,16 @@ void switch_receiver(Line line, bool on) {
 }
 
 // The chip feeds a closed loop in Active by itself. When the hook detector has not taken the closure for an
-// off-hook, nothing else brings the line back to standby, where alone it can show a lamp. In the countries
-// that reverse a line for a waiting message, the cadence sets the mode of such a line.
+// off-hook, nothing else brings the line back to standby, where alone it can show a lamp. A line that a fault
+// had disabled before the loop closed stays off. In the countries that reverse a line for a waiting message,
+// the cadence sets the mode of such a line.
 void settle(Line line) {
   const port_rec& station = porttb[line.port()];
+  const LineActivity& activity = activity_of(line);
   const bool idle = is_in(station, StationState::idle) && !station.line_flags.has(station_line::off_hook) &&
                     !is_ringing(station) && !station.offhook;
-  if (!idle || activity_of(line).cid_tx_active || cache_of(line).dxt_opmode_cmd.mode() != OpMode::active)
+  if (!idle || activity.cid_tx_active || !activity.fed_at_off_hook ||
+      cache_of(line).dxt_opmode_cmd.mode() != OpMode::active)
     return;
   if (shows_messages_by_polarity() && station.mwi_state.has(mwi::waiting)) return;
   if (switch_line_mode(line, LineMode::standby)) relight_lamp_later(line);
