@@ -58,6 +58,11 @@ struct CallState {
   os::Bits trk_flags;
   os::Bits request;
   uint8_t trk_debounce;
+
+  // What the call has last written to a trunk card's registers, which a reset of the card wipes
+  uint8_t told_line;
+  uint8_t told_path;
+  os::Bits told;  // which of the two, and the relays that are on
 };
 
 struct port_rec : CallState {

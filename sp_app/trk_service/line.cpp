@@ -1,6 +1,7 @@
 #include "sp_app/trk_service/line.h"
 
 #include "sp_app/core/bus.h"
+#include "sp_app/trk_service/call_state.h"
 #include "sp_app/trk_service/parameters.h"
 #include "sp_app/trk_service/qslac/pins.h"
 
@@ -22,6 +23,21 @@ void write_path(const port_rec& port, uint8_t command) {
   SLOT_WRITE(port.reg_addr + path_register_offset, command);
 }
 
+uint8_t told_flag_of(Relay relay) {
+  switch (relay) {
+    case Relay::did_answer: return told_flag::did_answer;
+    case Relay::did_mode: return told_flag::did_mode;
+    default: return told_flag::ring_send;
+  }
+}
+
+void tell_path(port_rec& port, uint8_t command) {
+  write_path(port, command);
+  port.told_path = command;
+  port.told.set(told_flag::path);
+  port.told.clear(told_flag::path_codes);
+}
+
 }  // namespace
 
 bool senses(const port_rec& port, uint8_t signals) {
@@ -29,31 +45,61 @@ bool senses(const port_rec& port, uint8_t signals) {
   return sample != no_card && (sample & signals) != 0;
 }
 
-void drive(const port_rec& port, Drive value) { SLOT_WRITE(port.reg_addr, os::raw(value)); }
+void drive(port_rec& port, Drive value) {
+  SLOT_WRITE(port.reg_addr, os::raw(value));
+  port.told_line = os::raw(value);
+  port.told.set(told_flag::line);
+}
 
 void send_pulses(const port_rec& port, uint8_t count) { SLOT_WRITE(port.reg_addr, dial_command | count); }
 
-void operate(const port_rec& port, Relay relay, bool on) {
+void operate(port_rec& port, Relay relay, bool on) {
   SLOT_WRITE(port.reg_addr + os::raw(relay), on ? 0xFF : 0x00);
+  port.told.assign(told_flag_of(relay), on);
 }
 
-void connect_channel(const port_rec& port) {
-  if (!is_behind_codec(port)) write_path(port, path_command::connect | channel(port));
+void connect_channel(port_rec& port) {
+  if (!is_behind_codec(port)) tell_path(port, path_command::connect | channel(port));
 }
 
-void send_path_codes(const port_rec& port) {
+void send_path_codes(port_rec& port) {
   write_path(port, path_command::first_code | parameters(port).first_path_code);
   write_path(port, path_command::second_code | parameters(port).second_path_code);
+  port.told.set(told_flag::path_codes);
 }
 
-void connect_path(const port_rec& port) {
+void connect_path(port_rec& port) {
   if (is_behind_codec(port)) return;
   connect_channel(port);
   send_path_codes(port);
 }
 
-void disconnect_path(const port_rec& port) {
-  if (!is_behind_codec(port)) write_path(port, channel(port));
+void disconnect_path(port_rec& port) {
+  if (!is_behind_codec(port)) tell_path(port, channel(port));
+}
+
+bool ends_with_its_loop(const port_rec& port) {
+  using enum CardType;
+  switch (port.port_kind) {
+    case loop4:
+    case loop4_plain:
+    case loop6:
+    case loop7:
+    case loop8:
+    case ground_start: return true;
+    case did_dod: return port.port_flags.has(port_flag::outgoing);
+    default: return false;
+  }
+}
+
+void tell_again(port_rec& port) {
+  const os::Bits told = port.told;
+  if (told.has(told_flag::line)) drive(port, Drive{port.told_line});
+  for (const Relay relay : {Relay::did_answer, Relay::did_mode, Relay::ring_send}) {
+    if (told.has(told_flag_of(relay))) operate(port, relay, true);
+  }
+  if (told.has(told_flag::path)) tell_path(port, port.told_path);
+  if (told.has(told_flag::path_codes)) send_path_codes(port);
 }
 
 bool is_ringing(const port_rec& port) {
@@ -68,11 +114,11 @@ bool has_loop_current(const port_rec& port) {
   return is_behind_codec(port) ? slac_batt_check(port) : senses(port, sense::loop_current);
 }
 
-void close_loop(const port_rec& port) {
+void close_loop(port_rec& port) {
   is_behind_codec(port) ? slac_control(port, SlicOutput::loop_closed) : drive(port, Drive::closed);
 }
 
-void open_loop(const port_rec& port) {
+void open_loop(port_rec& port) {
   is_behind_codec(port) ? slac_control(port, SlicOutput::loop_open) : drive(port, Drive::idle);
 }
 

@@ -41,11 +41,12 @@ constexpr uint16_t path_register_offset = 0x1000;  // from the line register
 // Registers beside the line register that are either all ones or all zeros.
 enum class Relay : uint16_t { did_answer = 0x100, did_mode = 0x104, ring_send = 0x108 };
 
-// Register cards only. An empty slot reads all ones, which is never a signal.
+// Register cards only. An empty slot reads all ones, which is never a signal. What is written stays in the
+// record, for tell_again().
 bool senses(const port_rec& port, uint8_t signals);
-void drive(const port_rec& port, Drive value);
+void drive(port_rec& port, Drive value);
 void send_pulses(const port_rec& port, uint8_t count);
-void operate(const port_rec& port, Relay relay, bool on);
+void operate(port_rec& port, Relay relay, bool on);
 
 // DID and ring-down circuits feed their line, so they have no loop to close.
 inline bool feeds_line(const port_rec& port) {
@@ -62,17 +63,22 @@ inline uint8_t seizure_signal(const port_rec& port) {
 }
 
 // The speech path. A codec's is always through, so all but send_path_codes leave such a port alone.
-void connect_channel(const port_rec& port);
-void send_path_codes(const port_rec& port);
-void connect_path(const port_rec& port);  // both of them
-void disconnect_path(const port_rec& port);
+void connect_channel(port_rec& port);
+void send_path_codes(port_rec& port);
+void connect_path(port_rec& port);  // both of them
+void disconnect_path(port_rec& port);
+
+// A reset of a register card drops its relays and paths. A call whose loop it has opened is over for the
+// exchange, and ends as its machine finds; any other is given back what it had written since it began.
+bool ends_with_its_loop(const port_rec& port);
+void tell_again(port_rec& port);
 
 // For registers and codecs alike.
 bool is_ringing(const port_rec& port);
 bool may_be_ringing(const port_rec& port);  // also when the card does not answer
 bool has_loop_current(const port_rec& port);
-void close_loop(const port_rec& port);
-void open_loop(const port_rec& port);
+void close_loop(port_rec& port);
+void open_loop(port_rec& port);
 
 // The sample that holds the polarity bit; the one last accepted when the card does not answer.
 uint8_t polarity_sample(const port_rec& port);

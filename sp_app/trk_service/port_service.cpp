@@ -1,5 +1,7 @@
 // The main loop's walk over the trunks: it brings codecs up when their time has come, and gives every port
 // one step of its state machine.
+#include <utility>
+
 #include "sp_app/core/alarms.h"
 #include "sp_app/core/bus.h"
 #include "sp_app/core/line_reports.h"
@@ -15,6 +17,8 @@ namespace {
 
 constexpr unsigned alarm_position = 3;
 constexpr unsigned spare_position = 7;
+
+constinit PerSlot<bool> HELD_IN_RESTART{};  // a register card's lines were left alone in the last pass
 
 // In seconds, before a bring-up.
 constexpr uint8_t card_settling_time = 6;
@@ -77,9 +81,23 @@ void trk_port_service(Range<HwPort> ports) {
 }
 
 // The seven-trunk card's eighth circuit has no state machine, and is always connected.
-void misc_7trk(const port_rec& port) { connect_channel(port); }
+void misc_7trk(port_rec& port) { connect_channel(port); }
 
+// The reset has wiped what the card was told, and the calls that go on need it again.
+void resume_calls(Slot slot) {
+  for (const HwPort number : circuits_of(slot)) {
+    port_rec& port = porttb[number];
+    if (port.state != idle_state && !ends_with_its_loop(port)) tell_again(port);
+  }
+}
+
+// A card in reset reads its identification where its lines should be, and that would pass for signals.
 void serve_register_card(Slot slot) {
+  if (is_restarting(slot)) {
+    HELD_IN_RESTART[slot] = true;
+    return;
+  }
+  if (std::exchange(HELD_IN_RESTART[slot], false)) resume_calls(slot);
   if (has_alarm_input(slot)) ALM_port_service(porttb[port_at(slot, alarm_position)]);
   if (cardtb[slot] == CardType::loop7) misc_7trk(porttb[port_at(slot, spare_position)]);
   trk_port_service(trunks_of(slot));

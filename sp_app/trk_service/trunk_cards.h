@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sp_app/core/card_tables.h"
+#include "sp_app/core/reset_lines.h"
 #include "sp_app/core/settings.h"
 
 namespace sp::trunk {
@@ -55,6 +56,15 @@ inline Range<HwPort> circuits_of(Slot slot) {
 inline Range<HwPort> trunks_of(Slot slot) {
   if (has_alarm_input(slot)) return ports_of(slot, TRKA_CARD == 1 ? 2 : 3);
   return cardtb[slot] == CardType::em3 ? ports_of(slot, 3) : circuits_of(slot);
+}
+
+// The slots whose lines the signalling jobs serve. A card held in reset reads its identification, or
+// nothing, where its lines should be, and one just released has yet to be restarted.
+template <class Job>
+void for_each_running_slot(Job job) {
+  for (const Slot slot : card_slots) {
+    if (!is_restarting(slot)) job(slot);
+  }
 }
 
 inline void for_each_trunk_module(Slot slot, void (*job)(Range<HwPort> ports)) {

@@ -25,7 +25,7 @@ bool is_busy_trunk(const port_rec* port) {
   return port != nullptr && check_trunk(port->port_kind) && is_busy(*port);
 }
 
-void mute(const port_rec& port) {
+void mute(port_rec& port) {
   if (CARDID[port.hno.slot()] == CardClass::register_trunk) disconnect_path(port);
 }
 
@@ -131,7 +131,7 @@ void mid_E_subid_5(const mid_msg_rec& msg) {
 
 // 0E/8: listens to a register card's line without closing its loop, or stops.
 void mid_E_subid_8(const mid_msg_rec& msg) {
-  const port_rec* port = analog_port(msg);
+  port_rec* port = analog_port(msg);
   if (port == nullptr || !is_register_card(port->hno.slot()) || !check_trunk(port->port_kind)) return;
   if (msg.data(0) == 1) {
     drive(*port, Drive::listen);

@@ -24,11 +24,11 @@ bool is_far_end_active(const port_rec& port) { return senses(port, seizure_signa
 bool is_supervised(const port_rec& port) { return parameters(port).start_type != StartType::unsupervised; }
 
 // A DID circuit has no M lead.
-void drive_m_lead(const port_rec& port, Drive value) {
+void drive_m_lead(port_rec& port, Drive value) {
   if (!is_did(port)) drive(port, value);
 }
 
-void release_line(const port_rec& port) {
+void release_line(port_rec& port) {
   disconnect_path(port);
   drive_m_lead(port, Drive::idle);
 }
@@ -69,7 +69,7 @@ void listen_for_wink(port_rec& port) {
   port.line_flags.set(line_flag::await_wink);
 }
 
-void signal_answer(const port_rec& port) {
+void signal_answer(port_rec& port) {
   if (is_did(port)) {
     operate(port, Relay::did_answer, true);
   } else if (port.port_kind != CardType::em4_plain && is_supervised(port)) {

@@ -36,7 +36,7 @@ constexpr uint8_t reference_taken = 0x55;
 
 bool is_outgoing(const port_rec& port) { return port.port_flags.has(port_flag::outgoing); }
 
-void release_line(const port_rec& port) {
+void release_line(port_rec& port) {
   disconnect_path(port);
   open_loop(port);
 }

@@ -39,13 +39,13 @@ void read_card(Slot slot) {
 }  // namespace
 
 void trk_ring_state_read() {
-  for (const Slot slot : card_slots) {
+  for_each_running_slot([](Slot slot) {
     if (is_qslac_trunk(cardtb[slot])) read_card(slot);
     for (const Module module : modules_of(slot)) {
       if (!is_trunk_module(module) || UNI_INIT_END[module] != InitState::running) continue;
       distribute(SLOT_READ(slot, module_ring_register + module.place()), ports_of(module));
     }
-  }
+  });
 }
 
 }  // namespace sp

@@ -52,9 +52,9 @@ void pulse_drive(Range<HwPort> ports) {
 }  // namespace
 
 void pulse_send() {
-  for (const Slot slot : card_slots) {
+  for_each_running_slot([](Slot slot) {
     if (is_register_card(slot)) pulse_drive(circuits_of(slot));
-  }
+  });
 }
 
 void pulse_recover() {

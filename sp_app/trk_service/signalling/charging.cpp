@@ -102,13 +102,13 @@ void POLAR_SIGNAL_DOD(Range<HwPort> ports) {
 }  // namespace
 
 void CHECK_MPD_PLS() {
-  for (const Slot slot : card_slots) {
+  for_each_running_slot([](Slot slot) {
     if (has_charging_input(cardtb[slot])) METER_PULSE_DETECT(trunks_of(slot));
-  }
+  });
 }
 
 void CHECK_PRS_SIGNAL() {
-  for (const Slot slot : card_slots) {
+  for_each_running_slot([](Slot slot) {
     if (cardtb[slot] == CardType::did_dod) {
       POLAR_SIGNAL_DOD(trunks_of(slot));
     } else if (has_charging_input(cardtb[slot]) || is_qslac_trunk(cardtb[slot])) {
@@ -116,7 +116,7 @@ void CHECK_PRS_SIGNAL() {
     } else {
       for_each_trunk_module(slot, POLAR_SIGNAL_DETECT);
     }
-  }
+  });
 }
 
 }  // namespace sp

@@ -65,9 +65,9 @@ void play_digits(Range<HwPort> ports) {
 }  // namespace
 
 void Dial_Pulse() {
-  for (const Slot slot : card_slots) {
+  for_each_running_slot([](Slot slot) {
     is_qslac_card(slot) ? play_digits(circuits_of(slot)) : for_each_trunk_module(slot, play_digits);
-  }
+  });
 }
 
 }  // namespace sp

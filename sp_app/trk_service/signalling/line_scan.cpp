@@ -97,7 +97,7 @@ void detect_packed_seizures(Range<HwPort> ports) {
 }  // namespace
 
 void CHECK_DIAL_TRK() {
-  for (const Slot slot : card_slots) {
+  for_each_running_slot([](Slot slot) {
     switch (CARDID[slot]) {
       case CardClass::register_trunk:
       case CardClass::qslac8:
@@ -105,11 +105,11 @@ void CHECK_DIAL_TRK() {
       case CardClass::packed_trunk: scan_packed_card(slot); break;
       default: for_each_trunk_module(slot, CHECK_TRK_FLASH);
     }
-  }
+  });
 }
 
 void CHECK_DID_HOF() {
-  for (const Slot slot : card_slots) {
+  for_each_running_slot([](Slot slot) {
     switch (cardtb[slot]) {
       case CardType::did_dod:
         for (const HwPort port : circuits_of(slot)) portdb[port].start_type = StartType::immediate;
@@ -119,7 +119,7 @@ void CHECK_DID_HOF() {
       case CardType::codec_legacy: detect_packed_seizures(circuits_of(slot)); break;
       default: break;
     }
-  }
+  });
 }
 
 }  // namespace sp

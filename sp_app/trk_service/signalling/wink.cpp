@@ -43,7 +43,7 @@ void drive_by_first_kind(Range<HwPort> ports) {
 }  // namespace
 
 void wink_txrx() {
-  for (const Slot slot : card_slots) {
+  for_each_running_slot([](Slot slot) {
     if (CARDID[slot] == CardClass::packed_trunk) {
       for (const HwPort port : circuits_of(slot)) drive_by_first_kind({port, 1});
     } else if (receives_digits(slot)) {
@@ -51,7 +51,7 @@ void wink_txrx() {
     } else {
       for_each_trunk_module(slot, drive_by_first_kind);
     }
-  }
+  });
 }
 
 }  // namespace sp
