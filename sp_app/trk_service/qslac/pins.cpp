@@ -1,5 +1,6 @@
 #include "sp_app/trk_service/qslac/pins.h"
 
+#include "sp_app/trk_service/call_state.h"
 #include "sp_app/trk_service/qslac/qslac.h"
 
 namespace sp::trunk {
@@ -29,15 +30,24 @@ uint8_t read_pins(const port_rec& port, const char* purpose) {
   return pins;
 }
 
+void write_pins(port_rec& port, uint8_t output) {
+  Qslac::serving(port).for_calls().write_channel(channel_of(port), CodecCommand::slic_pins, output);
+  port.told_line = output;
+  port.told.set(told_flag::line);
+}
+
 }  // namespace
 
-void slac_control(const port_rec& port, SlicOutput output) {
+void slac_control(port_rec& port, SlicOutput output) {
   {
     const os::Lock lock = lock_codecs();
-    Qslac::serving(port).for_calls().write_channel(channel_of(port), CodecCommand::slic_pins,
-                                                   os::raw(output));
+    write_pins(port, os::raw(output));
   }
   trace_access("SLAC", port, write_command, os::raw(output));
+}
+
+void restore_pins(port_rec& port) {
+  if (port.told.has(told_flag::line)) write_pins(port, port.told_line);
 }
 
 bool slac_batt_check(const port_rec& port) { return (read_pins(port, "BATT") & no_current_pin) == 0; }

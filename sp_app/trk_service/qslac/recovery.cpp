@@ -2,6 +2,7 @@
 // channel's set-up. It never gives up: a chip that still fails is found again at its slot's next turn.
 #include "sp_app/core/alarms.h"
 #include "sp_app/core/trace_switches.h"
+#include "sp_app/trk_service/qslac/pins.h"
 #include "sp_app/trk_service/qslac/set_up.h"
 #include "sp_app/trk_service/trunk_cards.h"
 
@@ -48,9 +49,12 @@ bool TRK_FAULT_CHECK(const Qslac& qslac) {
   return faulty;
 }
 
+// The reset opens every loop of the chip, and the far ends must not take that for a release: each is put
+// back before the slower programming.
 unsigned reprogram(const Qslac& qslac) {
   const os::Lock lock = lock_codecs();
   unsigned failures = restart_chip(qslac);
+  for (unsigned channel = 0; channel < Qslac::channels; ++channel) restore_pins(porttb[qslac.port(channel)]);
   for (unsigned channel = 0; channel < Qslac::channels; ++channel) {
     qslac.for_set_up().select(channel);
     failures += program_channel(qslac, channel);
