@@ -57,7 +57,9 @@ void clear_down(port_rec& port) {
   port.state = ending;
 }
 
+// A call that ended with its card, pulled or re-initialised, never came through the end state.
 void rnd_state_0(port_rec& port) {
+  parameters(port).ring_reported = false;
   resume(port, timer_50ms);
   if (!is_ring_confirmed(port, far_end_rings(port))) return;
   port.port_flags.set(port_flag::busy);
