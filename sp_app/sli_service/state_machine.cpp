@@ -1,5 +1,7 @@
 // The station state machine: it turns what the hook detector has found, and what the MP has ordered, into
 // call reports and line actions.
+#include <utility>
+
 #include "platform/rtos.h"
 #include "sp_app/core/dial_digits.h"
 #include "sp_app/core/line_reports.h"
@@ -132,11 +134,21 @@ using StateHandler = void (*)(const Station&);
 constexpr StateHandler state_handlers[] = {idle,      busy,     ringing,      opening_loop,
                                            loop_open, clearing, ring_stopped, parked};
 
-void serve(const Station& station) {
+// A card that has been reset, or has lost its power, comes back with its lines idle and its paths off, while
+// its calls go on.
+void resume(const Station& station) {
+  if (is_in(station.record, StationState::busy)) station.act(LineAction::answer);
+  if (is_in(station.record, StationState::loop_open)) station.act(LineAction::open);
+}
+
+void serve(const Station& station, bool resumed) {
   if (!station.driver.admit(station.port)) return;
+  if (resumed) resume(station);
   if (station.record.state >= std::size(state_handlers)) return enter(station.record, StationState::idle);
   state_handlers[station.record.state](station);
 }
+
+constinit PerModule<bool> SERVED{};  // in the last pass; a card counts as the module in its first place
 
 void act_if_activated(HwPort port, LineAction action) {
   const auto group = group_of(port);
@@ -148,8 +160,10 @@ void act_if_activated(HwPort port, LineAction action) {
 void slc_srv() {
   for_each_station_group([](const StationGroup& group) {
     const StationDriver& driver = group.driver();
-    if (!LP_CARD_STS[group.slot] || !driver.supervise(group)) return;
-    for (const HwPort port : group.ports()) serve({port, porttb[port], driver});
+    const bool served = LP_CARD_STS[group.slot] && driver.supervise(group);
+    const bool resumed = !std::exchange(SERVED[group.module()], served);
+    if (!served) return;
+    for (const HwPort port : group.ports()) serve({port, porttb[port], driver}, resumed);
   });
 }
 

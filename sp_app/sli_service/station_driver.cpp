@@ -25,7 +25,7 @@ std::optional<StationGroup> group_of(HwPort port) {
 }
 
 bool StationDriver::is_live(const StationGroup& group) const {
-  return group.init_state() == InitState::running && POWER_SLOT[group.slot];
+  return group.init_state() == InitState::running && POWER_SLOT[group.slot] && is_reset_quiet(group);
 }
 
 bool is_reset_quiet(const StationGroup& group) { return !is_restarting(group.module()); }

@@ -106,7 +106,8 @@ class StationDriver {
 
   // Periodic jobs
 
-  // Whether the group is sampled and rung. By default: it has come up, and has power.
+  // Whether the group is sampled and rung. By default: it has come up, has power, and its card is neither
+  // held in reset nor waiting for its restart, as it would then read what its lines do not say.
   virtual bool is_live(const StationGroup& group) const;
 
   // Every 10 ms: gives each port's loop state to detect_hook().

@@ -76,7 +76,7 @@ class SlcDriver final : public StationDriver {
 
   // A hybrid is up when its digital half is.
   bool supervise(const StationGroup& group) const override {
-    return !is_hybrid(group.type) || group.init_state() == InitState::running;
+    return is_live(group) && (!is_hybrid(group.type) || group.init_state() == InitState::running);
   }
 
   bool admit(HwPort port) const override {
@@ -95,7 +95,8 @@ class SlcDriver final : public StationDriver {
     }
   }
 
-  bool is_live(const StationGroup& /*group*/) const override { return true; }
+  // Without power or bring-up of their own, but not while the card is reset.
+  bool is_live(const StationGroup& group) const override { return is_reset_quiet(group); }
 
   void sample(const StationGroup& group) const override {
     for (const HwPort port : group.ports()) detect_hook(port, is_loop_closed(port), family);
