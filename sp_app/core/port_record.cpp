@@ -55,8 +55,12 @@ unsigned ports_of_kind(CardType type) {
 
 }  // namespace
 
+// A ringing that the clearing cuts short must not leave its caller ID to the next.
 void table_clear(Slot slot) {
-  for (const HwPort port : ports_of(slot)) porttb_allclr(porttb[port]);
+  for (const HwPort port : ports_of(slot)) {
+    porttb_allclr(porttb[port]);
+    porttb[port].cid_ring_req = porttb[port].cid_started = false;
+  }
 }
 
 void ini_porttb() {
