@@ -441,6 +441,8 @@ class Planner {
     } else if (sent->id == 0x0C && sent->plain && first >= 0 && sent->sub == 1) {
       lamp.ringing = first != 0;
       lamp.ring_ordered = first != 0;
+    } else if (sent->id == 0x0C && (sent->sub == 0 || sent->sub == 4)) {
+      lamp.unknown = "a reversal or an open loop";  // each takes the line from its lamp
     } else if (sent->id != 0x0C || !sent->plain || sent->sub == 2 || sent->sub > 4) {
       lamp.unknown = "junk from the MP";
     }
