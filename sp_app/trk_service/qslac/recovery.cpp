@@ -50,11 +50,16 @@ bool TRK_FAULT_CHECK(const Qslac& qslac) {
 }
 
 // The reset opens every loop of the chip, and the far ends must not take that for a release: each is put
-// back before the slower programming.
+// back before the slower programming. A card that is itself restarting has held its loops open for longer
+// than any far end waits, and its bring-up is to come; closing them now would only seize the lines again.
 unsigned reprogram(const Qslac& qslac) {
   const os::Lock lock = lock_codecs();
   unsigned failures = restart_chip(qslac);
-  for (unsigned channel = 0; channel < Qslac::channels; ++channel) restore_pins(porttb[qslac.port(channel)]);
+  if (!is_restarting(qslac.slot)) {
+    for (unsigned channel = 0; channel < Qslac::channels; ++channel) {
+      restore_pins(porttb[qslac.port(channel)]);
+    }
+  }
   for (unsigned channel = 0; channel < Qslac::channels; ++channel) {
     qslac.for_set_up().select(channel);
     failures += program_channel(qslac, channel);
