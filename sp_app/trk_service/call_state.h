@@ -51,7 +51,7 @@ constexpr uint8_t path_dropped = 0x40;  // E&M: while the E lead is away
 namespace told_flag {
 constexpr uint8_t line = 0x01;  // on a codec's port, its pins
 constexpr uint8_t path = 0x02;
-constexpr uint8_t path_codes = 0x04;  // since the path was last connected
+constexpr uint8_t path_codes = 0x04;  // since the path was last disconnected
 constexpr uint8_t did_answer = 0x10;
 constexpr uint8_t did_mode = 0x20;
 constexpr uint8_t ring_send = 0x40;

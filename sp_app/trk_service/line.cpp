@@ -35,7 +35,8 @@ void tell_path(port_rec& port, uint8_t command) {
   write_path(port, command);
   port.told_path = command;
   port.told.set(told_flag::path);
-  port.told.clear(told_flag::path_codes);
+  // The codes hold while the path is through, also when a wink's end connects its channel once more.
+  if ((command & path_command::connect) == 0) port.told.clear(told_flag::path_codes);
 }
 
 }  // namespace
