@@ -26,6 +26,15 @@ constexpr int64_t settings_id = 0x09;  // the MP's settings of one port
 constexpr Milliseconds time_to_change_cards = 30'000;
 constexpr Milliseconds time_to_reseat = 4'000;
 
+// Once the MP has activated or reset a card, or it has been fitted, it may take this long to sample its
+// lines.
+constexpr Milliseconds longest_bring_up = 120'000;
+// A station's card confirms an off-hook the MP's hook time after the loop closed, give or take its sampling
+// and a chip's hook event; the MP's hook times may go up to 255 samples of 10 ms.
+constexpr Milliseconds default_off_hook_time = 40;
+constexpr Milliseconds longest_off_hook_time = 2'550;
+constexpr Milliseconds off_hook_margin = 100;
+
 bool needs_its_card(const std::string& step) {
   return std::ranges::any_of(std::array{"codec ", "dxt ", "vxt ", "card "},
                              [&](const char* command) { return step.starts_with(command); });
@@ -142,6 +151,7 @@ class Planner {
     bool ringing = false;
     bool ring_ordered = false;  // until the MP calls the ring off, answered or not
     bool off_hook = false;
+    std::optional<Milliseconds> closed_while_ringing;  // since when, where its card can see it
     std::string unknown;
   };
 
@@ -151,6 +161,7 @@ class Planner {
     Milliseconds next_due = 0;
     bool needs_reset = false;
     bool needs_activation = false;  // what it has lost comes back only when the MP activates it
+    Milliseconds sampled_from = 0;  // its lines' hooks
   };
 
   std::string with_values(std::string text, const Line& line) const {
@@ -237,6 +248,7 @@ class Planner {
     for (const Line& line : fitting.lines) write("do " + line.kind + " set-up", line);
     slots_[slot].fitting = std::move(fitting);
     slots_[slot].next.reset();
+    slots_[slot].sampled_from = now_ + longest_bring_up;
   }
 
   void pull(unsigned number) {
@@ -399,14 +411,24 @@ class Planner {
     const std::vector<sim::script::Word> words = sim::script::split_words(step);
     if (words.size() >= 3 && words[0].text == "line") {
       // Dial pulses and a flash end with the loop closed, and so does a loop opened for a while.
-      Lamp& lamp = lamps_[std::stoul(words[1].text) % lamps_.size()];
+      const unsigned port = std::stoul(words[1].text) % lamps_.size();
+      Lamp& lamp = lamps_[port];
       const std::string& verb = words[2].text;
       const bool timed = words.size() > 3 && words[3].text == "for";
       if (verb == "lift" || verb == "flash" || verb == "pulses" || verb == "dial" || verb == "close" ||
           verb == "open" || verb == "hangup") {
+        // A ring ends only once the card has confirmed the closure as an off-hook; a shorter one, or one that
+        // the card cannot see while it is brought up, leaves it ringing on. Only a lift or a loop closed for
+        // good is timed: after dial pulses, a flash or a loop opened for a while the ring is taken to go on.
+        if (lamp.closed_while_ringing &&
+            now_ >= *lamp.closed_while_ringing + off_hook_time_ + off_hook_margin)
+          lamp.ringing = false;
         lamp.off_hook = verb == "open" ? timed : verb == "close" ? !timed : verb != "hangup";
+        const bool held = verb == "lift" || (verb == "close" && !timed);
+        lamp.closed_while_ringing.reset();
+        if (held && lamp.ringing && now_ >= slots_[slot_of(port)].sampled_from)
+          lamp.closed_while_ringing = now_;
       }
-      if (lamp.off_hook) lamp.ringing = false;
     }
     const auto sent = sent_by(step);
     if (!sent) return;
@@ -423,6 +445,7 @@ class Planner {
     const bool sets_all =
         (sent->id == 0x08 && (sent->sub == 0 || sent->sub == 1 || sent->sub == 4)) || configures(step);
     if (sets_all || sent->id < 0 || (renumbered_ && sent->id == settings_id)) settings_changed_ = true;
+    if (sent->id < 0 || (sent->id == 0x08 && sent->sub == 1)) follow_hook_time(*sent);
     if (sent->id == settings_id && sent->port >= 0 && static_cast<size_t>(sent->port) < junk_settings_.size())
       junk_settings_[sent->port] = true;
     const bool switches_any_lamp = (line_processor && (sent->id != 0x08 || sent->sub == 1)) || sent->id < 0 ||
@@ -431,6 +454,7 @@ class Planner {
     if (sent->id == 0x0B) {
       const int64_t card = byte_value(sent->data, 1);
       if (card < 0 || card >= slot_count) return forget_lamps("junk from the MP");
+      slots_[(card + 1) % slot_count].sampled_from = now_ + longest_bring_up;
       return forget_lamps((card + 1) % slot_count, "an activation");
     }
     if (sent->port < 0 || static_cast<size_t>(sent->port) >= lamps_.size() || leaves_lamps(sent->id)) return;
@@ -445,6 +469,18 @@ class Planner {
       lamp.unknown = "a reversal or an open loop";  // each takes the line from its lamp
     } else if (sent->id != 0x0C || !sent->plain || sent->sub == 2 || sent->sub > 4) {
       lamp.unknown = "junk from the MP";
+    }
+  }
+
+  // The MP's hook times (08/1 of kind 0) set the off-hook time of every line; where a step leaves it in
+  // doubt, the longest is taken.
+  void follow_hook_time(const Sent& sent) {
+    const int64_t kind = byte_value(sent.data, 0);
+    const int64_t off_hook = byte_value(sent.data, 4);
+    if (sent.id < 0 || !sent.plain || kind < 0 || (kind == 0 && off_hook < 0)) {
+      off_hook_time_ = longest_off_hook_time;
+    } else if (kind == 0) {
+      off_hook_time_ = std::max(off_hook_time_, static_cast<Milliseconds>(off_hook) * 10);
     }
   }
 
@@ -486,6 +522,7 @@ class Planner {
   std::vector<Line> lines_at_load_;
   std::multimap<Milliseconds, Due> agenda_;
   Milliseconds now_ = 0;
+  Milliseconds off_hook_time_ = default_off_hook_time;
   Steps script_;
   std::array<Lamp, 192> lamps_{};
   bool renumbered_ = false;
