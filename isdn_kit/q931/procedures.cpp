@@ -83,14 +83,6 @@ void accept_facility(Call& call, const Message& facility) {
 
 void answer_collision(Call& call, const Message& /*disconnect*/) { send(call, Type::release); }
 
-// Call control keeps a held call on its channel, and leaves it to this layer to say which that is.
-void send_on_channel(Call& call, Type type) {
-  constexpr uint8_t exclusive_channel = 0x88;
-  MessageWriter message{call.reference, type};
-  message.add(channel_id, std::array{os::low_byte(exclusive_channel | call.channel)});
-  send(call, message);
-}
-
 bool takes_effect(Type answer) { return answer == Type::hold_ack || answer == Type::retrieve_ack; }
 
 // The answer to an undoing concerns call control no more than the undoing itself did. Once the peer has done
@@ -102,17 +94,13 @@ void accept_answer(Call& call, const Message& answer) {
 }
 
 // The peer answers a HOLD or RETRIEVE after this end gave up on it. Call control was told that the request
-// failed, so one that took effect is undone, and the peer ends as call control believes: on the same channel.
+// failed, so one that took effect is undone, and the peer ends as call control believes.
 void take_late_answer(Call& call, const Message& answer) {
   const bool to_hold = answer.type == Type::hold_ack || answer.type == Type::hold_reject;
   if (call.overdue != (to_hold ? Type::hold : Type::retrieve)) return send_status(call, Cause::wrong_state);
   call.overdue.reset();
   if (std::exchange(call.undoing, false) || !takes_effect(answer.type)) return;
-  if (to_hold) {
-    send_on_channel(call, Type::retrieve);
-  } else {
-    send(call, Type::hold);
-  }
+  send(call, to_hold ? Type::retrieve : Type::hold);
   enter(call, to_hold ? retrieve_request : hold_request);
   call.undoing = true;
 }
@@ -266,9 +254,13 @@ void answer_hold(Call& call, const NsReader& answer) {
   send(call, answer.has(Ie::cause) ? Type::hold_reject : Type::hold_ack, answer);
 }
 
+// Call control keeps a held call on its channel, and leaves it to this layer to say which that is.
 void answer_retrieve(Call& call, const NsReader& answer) {
   if (answer.has(Ie::cause)) return send(call, Type::retrieve_reject, answer);
-  send_on_channel(call, Type::retrieve_ack);
+  constexpr uint8_t exclusive_channel = 0x88;
+  MessageWriter message{call.reference, Type::retrieve_ack};
+  message.add(channel_id, std::array{os::low_byte(exclusive_channel | call.channel)});
+  send(call, message);
 }
 
 void refuse_facility(Call& call, const NsReader& request) {
