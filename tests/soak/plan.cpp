@@ -245,7 +245,15 @@ class Planner {
 
   void insert(unsigned slot, Fitting fitting) {
     write("slot $slot " + fitting.card, whole_card(slot));
-    for (const Line& line : fitting.lines) write("do " + line.kind + " set-up", line);
+    for (const Line& line : fitting.lines) {
+      start_types_[line.port] = -1;
+      for (const std::string& step : tell("do " + line.kind + " set-up", line)) {
+        const auto sent = sent_by(step);
+        if (sent && sent->id == settings_id && sent->sub == 0 && sent->plain)
+          start_types_[line.port] = byte_value(sent->data, 6);
+        script_.push_back(step);
+      }
+    }
     slots_[slot].fitting = std::move(fitting);
     slots_[slot].next.reset();
     slots_[slot].sampled_from = now_ + longest_bring_up;
@@ -377,7 +385,7 @@ class Planner {
       }
     }
     write("do settling");
-    for (const Line& line : checked) write("do " + line.kind + " call", line);
+    for (const Line& line : checked) write("do " + call_without_help(line), line);
     if (settings_changed_) {
       left_out_["receivers, junk settings of the line processor"] += receiver_count;
       return;
@@ -385,6 +393,15 @@ class Planner {
     checked_["receivers"] += receiver_count;
     for (unsigned receiver = 0; receiver < receiver_count; ++receiver)
       write("do receiver test", {.slot = 1, .port = 64 + receiver});
+  }
+
+  // The call that a line completes with the settings that the MP gave it when its card was fitted: the rest
+  // before the restart sends none again.
+  std::string call_without_help(const Line& line) const {
+    constexpr int64_t straight_to_talk = 3;
+    const bool e_and_m = slots_[line.slot].fitting.card.starts_with("em");
+    if (e_and_m && start_types_[line.port] == straight_to_talk) return "tie call straight to talk";
+    return line.kind + " call";
   }
 
   static unsigned slot_of(unsigned port) { return port >= 128 ? 2 : port >= 64 ? 1 : 0; }
@@ -526,8 +543,9 @@ class Planner {
   Steps script_;
   std::array<Lamp, 192> lamps_{};
   bool renumbered_ = false;
-  bool settings_changed_ = false;          // by junk that any line may depend on
-  std::array<bool, 192> junk_settings_{};  // by junk for that port
+  bool settings_changed_ = false;           // by junk that any line may depend on
+  std::array<bool, 192> junk_settings_{};   // by junk for that port
+  std::array<int64_t, 192> start_types_{};  // a trunk's, from the settings of its card's set-up
   std::map<std::string, unsigned> checked_;
   std::map<std::string, unsigned> left_out_;
 };
