@@ -124,7 +124,11 @@ std::string keeping_trunk_options(std::string step) {
 
 class Planner {
  public:
-  explicit Planner(unsigned seed) : dice_(seed), country_(dice_.below(48)), a_law_(dice_.below(2)) {
+  Planner(unsigned seed, bool calls_without_help)
+      : dice_(seed),
+        country_(dice_.below(48)),
+        a_law_(dice_.below(2)),
+        calls_without_help_(calls_without_help) {
     stories_.read(STORIES);
   }
 
@@ -366,6 +370,7 @@ class Planner {
       if (slots_[slot].needs_reset || slots_[slot].needs_activation) waiting += std::to_string(slot);
     }
     write(waiting.empty() ? "alarms ended" : "alarms ended except " + waiting);
+    if (!calls_without_help_) return;
     std::vector<Line> checked;
     for (const Line& line : lines()) {
       const bool access = line.kind == "access pair";
@@ -535,6 +540,7 @@ class Planner {
   Dice dice_;
   unsigned country_;
   bool a_law_;
+  bool calls_without_help_;
   std::array<Slot, slot_count> slots_;
   std::vector<Line> lines_at_load_;
   std::multimap<Milliseconds, Due> agenda_;
@@ -552,6 +558,8 @@ class Planner {
 
 }  // namespace
 
-Plan make_plan(unsigned seed, unsigned minutes) { return Planner(seed).plan(minutes); }
+Plan make_plan(unsigned seed, unsigned minutes, bool calls_without_help) {
+  return Planner(seed, calls_without_help).plan(minutes);
+}
 
 }  // namespace soak
