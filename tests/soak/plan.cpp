@@ -164,6 +164,8 @@ class Planner {
     std::optional<Fitting> next;  // while its card is out
     Milliseconds next_due = 0;
     bool needs_reset = false;
+    bool bring_up_may_fail = false;  // it may have been brought up under a codec fault, and waits for a reset
+    Milliseconds codec_fault_until = 0;
     bool needs_activation = false;  // what it has lost comes back only when the MP activates it
     Milliseconds sampled_from = 0;  // its lines' hooks
   };
@@ -219,13 +221,28 @@ class Planner {
   // The story begins now, and runs beside the others.
   void begin(const std::string& story, const Line& line) {
     Milliseconds time = now_;
+    bool codec_fault = false;
     for (const std::string& step : tell(story, line)) {
       if (step.starts_with("wait ")) {
         time += std::stoul(step.substr(5)) * (step.ends_with("ms") ? 1 : 1000);
       } else {
         agenda_.emplace(time, Due{line.slot, step});
+        codec_fault = codec_fault || step.starts_with("codec ");
       }
     }
+    if (codec_fault) note_codec_fault(slots_[line.slot], time);
+  }
+
+  // A codec card whose bring-up fails is out of service until its next reset, so a codec fault that the
+  // bring-up may meet takes the card out of the check without help.
+  void note_codec_fault(Slot& slot, Milliseconds until) {
+    if (now_ < slot.sampled_from) slot.needs_reset = slot.bring_up_may_fail = true;
+    slot.codec_fault_until = std::max(slot.codec_fault_until, until);
+  }
+
+  void note_bring_up(Slot& slot) {
+    if (now_ <= slot.codec_fault_until) slot.needs_reset = slot.bring_up_may_fail = true;
+    slot.sampled_from = now_ + longest_bring_up;
   }
 
   void advance_to(Milliseconds time) {
@@ -270,6 +287,8 @@ class Planner {
     slot.next = reseated ? slot.fitting : choose_fitting(number, dice_);
     slot.next_due = now_ + (reseated ? dice_.below(time_to_reseat) : time_to_change_cards);
     slot.needs_reset = reseated;
+    slot.bring_up_may_fail = false;
+    slot.codec_fault_until = 0;
     slot.needs_activation = false;
     slot.fitting = {};
     forget_lamps(number, "a card pulled");
@@ -349,6 +368,7 @@ class Planner {
   // Why a line is left out of the check before the MP's help, or nothing.
   std::string needs_help(const Line& line) const {
     const Slot& slot = slots_[line.slot];
+    if (slot.bring_up_may_fail) return "a bring-up under a codec fault";
     if (slot.needs_reset) return "a reset";
     if (slot.needs_activation) return "an activation";
     if (settings_changed_) return "junk settings of the line processor";
@@ -468,15 +488,19 @@ class Planner {
         (sent->id == 0x08 && (sent->sub == 0 || sent->sub == 1 || sent->sub == 4)) || configures(step);
     if (sets_all || sent->id < 0 || (renumbered_ && sent->id == settings_id)) settings_changed_ = true;
     if (sent->id < 0 || (sent->id == 0x08 && sent->sub == 1)) follow_hook_time(*sent);
-    if (sent->id == settings_id && sent->port >= 0 && static_cast<size_t>(sent->port) < junk_settings_.size())
+    if (sent->id == settings_id && sent->port >= 0 &&
+        static_cast<size_t>(sent->port) < junk_settings_.size()) {
       junk_settings_[sent->port] = true;
+      // New line attributes bring the card up again.
+      if (sent->sub == 2 || sent->sub == 3) note_bring_up(slots_[slot_of(sent->port)]);
+    }
     const bool switches_any_lamp = (line_processor && (sent->id != 0x08 || sent->sub == 1)) || sent->id < 0 ||
                                    (renumbered_ && sent->id == 0x0C && sent->sub <= 2);
     if (switches_any_lamp) return forget_lamps("junk from the MP");
     if (sent->id == 0x0B) {
       const int64_t card = byte_value(sent->data, 1);
       if (card < 0 || card >= slot_count) return forget_lamps("junk from the MP");
-      slots_[(card + 1) % slot_count].sampled_from = now_ + longest_bring_up;
+      note_bring_up(slots_[(card + 1) % slot_count]);
       return forget_lamps((card + 1) % slot_count, "an activation");
     }
     if (sent->port < 0 || static_cast<size_t>(sent->port) >= lamps_.size() || leaves_lamps(sent->id)) return;
