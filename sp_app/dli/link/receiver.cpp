@@ -112,12 +112,16 @@ void take_ready(dli_link_rec& record, uint8_t number) {
   note_answer(record);
 }
 
+// The third REJ without an RR gives up what is outstanding: the frames go once more, and the terminal's
+// number is the next. One outside the window counts too, as a terminal that took those frames after all is
+// ahead of the numbers used again, and would refuse every later frame while its REJs keep the link up.
 void take_reject(Link link, dli_link_rec& record, uint8_t number) {
   ++record.rejects;
   note_answer(record);
-  if (outstanding_before(record, number) >= outstanding_before(record, record.next_to_send)) return;
-  record.flags.set(link_flag::acknowledged);
-  retrans_frame(link, number);
+  if (outstanding_before(record, number) < outstanding_before(record, record.next_to_send)) {
+    record.flags.set(link_flag::acknowledged);
+    retrans_frame(link, number);
+  }
   if (record.rejects < optRejCnt) return;
   record.oldest_unacknowledged = record.next_to_send = number;
   record.rejects = 0;
