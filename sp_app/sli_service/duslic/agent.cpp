@@ -3,6 +3,7 @@
 #include "sp_app/core/reset_lines.h"
 #include "sp_app/sli_service/duslic/bring_up.h"
 #include "sp_app/sli_service/duslic/duslic.h"
+#include "sp_app/sli_service/duslic/events.h"
 #include "sp_app/sli_service/duslic/host.h"
 
 namespace sp {
@@ -41,6 +42,7 @@ bool bring_up(Chip chip) {
 // interrupt, which would then never end.
 bool bring_up(Module module) {
   uni_reset_sleeping(module);
+  forget_line_events(module);
   bool sound = true;
   for (const Chip chip : chips_of(module)) sound &= !rtl_cancelled() && is_fitted(module) && bring_up(chip);
   return sound;

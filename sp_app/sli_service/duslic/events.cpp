@@ -242,4 +242,14 @@ void DXT_interrupt_routine(Module module, unsigned number) {
   if (status & events_waiting) irq_dxt_HandleEventMbxIrq(chip);
 }
 
+void dxt::forget_line_events(Module module) {
+  for (const HwPort port : ports_of(module)) {
+    LineActivity& activity = line_activity[port];
+    porttb[port].offhook = false;
+    activity.pcm_switch_req = activity.pcm_on_req = false;
+    activity.dtmfr_switch_req = activity.dtmfr_on_req = false;
+    activity.fed_at_off_hook = false;
+  }
+}
+
 }  // namespace sp

@@ -6,6 +6,7 @@
 #include "sp_app/sli_service/duslic/agent.h"
 #include "sp_app/sli_service/duslic/bring_up.h"
 #include "sp_app/sli_service/duslic/duslic.h"
+#include "sp_app/sli_service/duslic/events.h"
 #include "sp_app/sli_service/duslic/host.h"
 #include "sp_app/sli_service/duslic/lamp.h"
 #include "sp_app/sli_service/duslic/line_record.h"
@@ -111,7 +112,7 @@ void recover(Module module) {
   uni_reset_sleeping(module);
   rtl_printf("\r\n[SP DXT] SLOT:0x%02X LOC:0x%02X Recovery Start. Reason : SLEEP", module.slot().value,
              module.place());
-  for (const HwPort port : ports_of(module)) porttb[port].offhook = false;
+  forget_line_events(module);
 
   const Chip restarted = DXT_REINIT_REQ_CHIP[module];
   if (reload(module)) {
