@@ -29,6 +29,9 @@ constexpr Milliseconds time_to_reseat = 4'000;
 // Once the MP has activated or reset a card, or it has been fitted, it may take this long to sample its
 // lines.
 constexpr Milliseconds longest_bring_up = 120'000;
+// A codec card is brought up once it has settled for 7 s after its fitting, the MP's first activation or the
+// end of a reset.
+constexpr Milliseconds longest_codec_bring_up = 30'000;
 // A station's card confirms an off-hook the MP's hook time after the loop closed, give or take its sampling
 // and a chip's hook event; the MP's hook times may go up to 255 samples of 10 ms.
 constexpr Milliseconds default_off_hook_time = 40;
@@ -166,6 +169,7 @@ class Planner {
     bool needs_reset = false;
     bool bring_up_may_fail = false;  // it may have been brought up under a codec fault, and waits for a reset
     Milliseconds codec_fault_until = 0;
+    Milliseconds codecs_brought_up_by = 0;
     bool needs_activation = false;  // what it has lost comes back only when the MP activates it
     Milliseconds sampled_from = 0;  // its lines' hooks
   };
@@ -236,13 +240,14 @@ class Planner {
   // A codec card whose bring-up fails is out of service until its next reset, so a codec fault that the
   // bring-up may meet takes the card out of the check without help.
   void note_codec_fault(Slot& slot, Milliseconds until) {
-    if (now_ < slot.sampled_from) slot.needs_reset = slot.bring_up_may_fail = true;
+    if (now_ < slot.codecs_brought_up_by) slot.needs_reset = slot.bring_up_may_fail = true;
     slot.codec_fault_until = std::max(slot.codec_fault_until, until);
   }
 
   void note_bring_up(Slot& slot) {
-    if (now_ <= slot.codec_fault_until) slot.needs_reset = slot.bring_up_may_fail = true;
+    if (now_ < slot.codec_fault_until) slot.needs_reset = slot.bring_up_may_fail = true;
     slot.sampled_from = now_ + longest_bring_up;
+    slot.codecs_brought_up_by = now_ + longest_codec_bring_up;
   }
 
   void advance_to(Milliseconds time) {
@@ -272,12 +277,14 @@ class Planner {
         const auto sent = sent_by(step);
         if (sent && sent->id == settings_id && sent->sub == 0 && sent->plain)
           start_types_[line.port] = byte_value(sent->data, 6);
+        // Under another line processor's number the card's settings are dropped.
+        if (sent && sent->id == settings_id && renumbered_) junk_settings_[line.port] = true;
         script_.push_back(step);
       }
     }
     slots_[slot].fitting = std::move(fitting);
     slots_[slot].next.reset();
-    slots_[slot].sampled_from = now_ + longest_bring_up;
+    note_bring_up(slots_[slot]);
   }
 
   void pull(unsigned number) {
@@ -486,7 +493,7 @@ class Planner {
         std::ranges::count(std::array{0x06, 0x08, 0x0A, 0x3C, 0x3F, 0x43}, sent->id) > 0;
     const bool sets_all =
         (sent->id == 0x08 && (sent->sub == 0 || sent->sub == 1 || sent->sub == 4)) || configures(step);
-    if (sets_all || sent->id < 0 || (renumbered_ && sent->id == settings_id)) settings_changed_ = true;
+    if (sets_all || sent->id < 0) settings_changed_ = true;
     if (sent->id < 0 || (sent->id == 0x08 && sent->sub == 1)) follow_hook_time(*sent);
     if (sent->id == settings_id && sent->port >= 0 &&
         static_cast<size_t>(sent->port) < junk_settings_.size()) {
