@@ -32,6 +32,9 @@ constexpr Milliseconds longest_bring_up = 120'000;
 // A codec card is brought up once it has settled for 7 s after its fitting, the MP's first activation or the
 // end of a reset.
 constexpr Milliseconds longest_codec_bring_up = 30'000;
+// The MP's reset reaches the board's digital lines in the next pass of their link layer once the main loop
+// has read it; behind a flood of the MP's commands, that is under a second.
+constexpr Milliseconds board_reset_delay = 10'000;
 // A station's card confirms an off-hook the MP's hook time after the loop closed, give or take its sampling
 // and a chip's hook event; the MP's hook times may go up to 255 samples of 10 ms.
 constexpr Milliseconds default_off_hook_time = 40;
@@ -226,15 +229,18 @@ class Planner {
   void begin(const std::string& story, const Line& line) {
     Milliseconds time = now_;
     bool codec_fault = false;
+    bool board_register_fault = false;
     for (const std::string& step : tell(story, line)) {
       if (step.starts_with("wait ")) {
         time += std::stoul(step.substr(5)) * (step.ends_with("ms") ? 1 : 1000);
       } else {
         agenda_.emplace(time, Due{line.slot, step});
         codec_fault = codec_fault || step.starts_with("codec ");
+        board_register_fault = board_register_fault || sticks_last_board_line(step);
       }
     }
     if (codec_fault) note_codec_fault(slots_[line.slot], time);
+    if (board_register_fault) note_board_register_fault(time);
   }
 
   // A codec card whose bring-up fails is out of service until its next reset, so a codec fault that the
@@ -248,6 +254,33 @@ class Planner {
     if (now_ < slot.codec_fault_until) slot.needs_reset = slot.bring_up_may_fail = true;
     slot.sampled_from = now_ + longest_bring_up;
     slot.codecs_brought_up_by = now_ + longest_codec_bring_up;
+  }
+
+  // The board's DLM has no reset line, so the MP's reset (0B/2) programs its lines again at once. Its last
+  // line decides whether that fails, and a failed module is out of service until the MP activates it, which
+  // programs them once more.
+  bool sticks_last_board_line(const std::string& step) const {
+    const Fitting& board = slots_[0].fitting;
+    if (board.card != "dlm" || board.lines.empty()) return false;
+    return step.starts_with(sim::format("qdasl %u ", board.lines.back().port)) && step.ends_with(" stuck");
+  }
+
+  void note_board_register_fault(Milliseconds until) {
+    if (board_reset_at_ && now_ < *board_reset_at_ + board_reset_delay)
+      slots_[0].needs_activation = board_bring_up_may_fail_ = true;
+    board_register_fault_until_ = std::max(board_register_fault_until_, until);
+  }
+
+  // An activation of lines that run leaves them as they are. Only a plain command for this line processor is
+  // sure to be taken.
+  void note_board_bring_up(const Sent& sent) {
+    if (sent.sub != 2 && !board_bring_up_may_fail_) return;
+    board_reset_at_ = now_;
+    if (now_ <= board_register_fault_until_) {
+      slots_[0].needs_activation = board_bring_up_may_fail_ = true;
+    } else if (sent.plain && byte_value(sent.data, 0) == 0) {
+      slots_[0].needs_activation = board_bring_up_may_fail_ = false;
+    }
   }
 
   void advance_to(Milliseconds time) {
@@ -376,6 +409,7 @@ class Planner {
   std::string needs_help(const Line& line) const {
     const Slot& slot = slots_[line.slot];
     if (slot.bring_up_may_fail) return "a bring-up under a codec fault";
+    if (line.slot == 0 && board_bring_up_may_fail_) return "a bring-up under a register fault";
     if (slot.needs_reset) return "a reset";
     if (slot.needs_activation) return "an activation";
     if (settings_changed_) return "junk settings of the line processor";
@@ -508,6 +542,7 @@ class Planner {
       const int64_t card = byte_value(sent->data, 1);
       if (card < 0 || card >= slot_count) return forget_lamps("junk from the MP");
       note_bring_up(slots_[(card + 1) % slot_count]);
+      if ((sent->sub == 0 || sent->sub == 2) && (card + 1) % slot_count == 0) note_board_bring_up(*sent);
       return forget_lamps((card + 1) % slot_count, "an activation");
     }
     if (sent->port < 0 || static_cast<size_t>(sent->port) >= lamps_.size() || leaves_lamps(sent->id)) return;
@@ -580,6 +615,9 @@ class Planner {
   Steps script_;
   std::array<Lamp, 192> lamps_{};
   bool renumbered_ = false;
+  std::optional<Milliseconds> board_reset_at_;  // or its activation after a failed bring-up
+  Milliseconds board_register_fault_until_ = 0;
+  bool board_bring_up_may_fail_ = false;
   bool settings_changed_ = false;           // by junk that any line may depend on
   std::array<bool, 192> junk_settings_{};   // by junk for that port
   std::array<int64_t, 192> start_types_{};  // a trunk's, from the settings of its card's set-up
