@@ -72,6 +72,7 @@ void while_setting_up(Link link, dli_link_rec& record, const Frame& received) {
   } else if (received.kind == Kind::set_up_acknowledge) {
     record.state = LinkState::up;
     record.oldest_unacknowledged = record.next_to_send = 0;
+    record.rejects = 0;  // carried over, they would make this link's first REJ give up its frames
     record.ack_timer.reload();
     record.supervision_timer.restart();
     record.set_ups = 0;
