@@ -1,7 +1,6 @@
 # make run     play the example on the optimised build
 # make test    every scenario and test, under the sanitizers
-# make soak    random traffic and faults for each of SEEDS, MINUTES long, under the sanitizers (UNAIDED=1: calls
-#              before the MP's restart too)
+# make soak    random traffic and faults for each of SEEDS, MINUTES long, under the sanitizers
 # make lint    formatting, include order and clang-tidy
 # make arm     the modules for the board's processor, and the scenarios under qemu-arm
 # make fuzz    each fuzz target for FUZZ_SECONDS: see docs/fuzzing.md
@@ -33,7 +32,7 @@ MINUTES ?= 15
 soak: packages
 	@$(call build,sanitized,soak)
 	seq $(firstword $(subst -, ,$(SEEDS))) $(lastword $(subst -, ,$(SEEDS))) | \
-	  xargs -P $(JOBS) -I SEED build/sanitized/soak run SEED $(MINUTES) $(if $(UNAIDED),unaided)
+	  xargs -P $(JOBS) -I SEED build/sanitized/soak run SEED $(MINUTES)
 
 lint: packages
 	@tools/need-packages clang-format clang-tidy

@@ -11,12 +11,11 @@
 
 namespace {
 
-constexpr const char* usage = R"(usage: soak MODE SEED MINUTES [unaided]
+constexpr const char* usage = R"(usage: soak MODE SEED MINUTES
 
-  run       traffic and faults for so many minutes, the MP's restart, and a call on every line
+  run       traffic and faults for so many minutes, then a call on every line, before and after the MP restarts
   script    print that run as a script, for `qp5300 run`
   removal   the same traffic and faults, with the modules removed at many moments
-  unaided   with run or script: every line, access and receiver must work before the MP's restart too
 )";
 
 // A failure names the line of the printed script.
@@ -41,8 +40,8 @@ void report_checks(unsigned seed, const soak::Plan& plan) {
               sim::mp::alarms_raised(), counted(plan.left_out).c_str());
 }
 
-sim::ExitStatus soak_with(const std::string& mode, unsigned seed, unsigned minutes, bool unaided) {
-  const soak::Plan plan = soak::make_plan(seed, minutes, unaided);
+sim::ExitStatus soak_with(const std::string& mode, unsigned seed, unsigned minutes) {
+  const soak::Plan plan = soak::make_plan(seed, minutes);
   std::vector<std::string> script = plan.trouble;
   if (mode == "removal") {
     soak::try_removals(seed);
@@ -72,15 +71,13 @@ std::optional<unsigned> number(const std::string& word) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> words(argv + 1, argv + argc);
-  const bool unaided = words.size() == 4 && words[3] == "unaided" && words[0] != "removal";
-  if ((words.size() != 3 && !unaided) ||
-      (words[0] != "run" && words[0] != "script" && words[0] != "removal") || !number(words[1]) ||
-      !number(words[2])) {
+  if (words.size() != 3 || (words[0] != "run" && words[0] != "script" && words[0] != "removal") ||
+      !number(words[1]) || !number(words[2])) {
     std::fputs(usage, stderr);
     return sim::bad_input;
   }
   sim::build_cabinet();
   sim::ExitStatus status = sim::bad_input;
-  sim::attempt("soak", [&] { status = soak_with(words[0], *number(words[1]), *number(words[2]), unaided); });
+  sim::attempt("soak", [&] { status = soak_with(words[0], *number(words[1]), *number(words[2])); });
   return status;
 }

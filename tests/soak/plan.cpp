@@ -130,11 +130,7 @@ std::string keeping_trunk_options(std::string step) {
 
 class Planner {
  public:
-  Planner(unsigned seed, bool calls_without_help)
-      : dice_(seed),
-        country_(dice_.below(48)),
-        a_law_(dice_.below(2)),
-        calls_without_help_(calls_without_help) {
+  explicit Planner(unsigned seed) : dice_(seed), country_(dice_.below(48)), a_law_(dice_.below(2)) {
     stories_.read(STORIES);
   }
 
@@ -431,7 +427,6 @@ class Planner {
       if (slots_[slot].needs_reset || slots_[slot].needs_activation) waiting += std::to_string(slot);
     }
     write(waiting.empty() ? "alarms ended" : "alarms ended except " + waiting);
-    if (!calls_without_help_) return;
     std::vector<Line> checked;
     for (const Line& line : lines()) {
       const bool access = line.kind == "access pair";
@@ -606,7 +601,6 @@ class Planner {
   Dice dice_;
   unsigned country_;
   bool a_law_;
-  bool calls_without_help_;
   std::array<Slot, slot_count> slots_;
   std::vector<Line> lines_at_load_;
   std::multimap<Milliseconds, Due> agenda_;
@@ -627,8 +621,6 @@ class Planner {
 
 }  // namespace
 
-Plan make_plan(unsigned seed, unsigned minutes, bool calls_without_help) {
-  return Planner(seed, calls_without_help).plan(minutes);
-}
+Plan make_plan(unsigned seed, unsigned minutes) { return Planner(seed).plan(minutes); }
 
 }  // namespace soak

@@ -14,7 +14,6 @@ struct Plan {
   std::map<std::string, unsigned> left_out;  // and how many it leaves out, by what
 };
 
-// With `calls_without_help`, every line, access and receiver must also work before the MP's restart.
-Plan make_plan(unsigned seed, unsigned minutes, bool calls_without_help);
+Plan make_plan(unsigned seed, unsigned minutes);
 
 }  // namespace soak
