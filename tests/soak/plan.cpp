@@ -166,9 +166,11 @@ class Planner {
     std::optional<Fitting> next;  // while its card is out
     Milliseconds next_due = 0;
     bool needs_reset = false;
-    bool bring_up_may_fail = false;  // it may have been brought up under a codec fault, and waits for a reset
+    bool bring_up_may_fail = false;  // it may have been brought up under a codec fault, and waits for the MP
     Milliseconds codec_fault_until = 0;
     Milliseconds codecs_brought_up_by = 0;
+    // By the MP since it was fitted or its bring-up failed; another activation leaves its codecs as they are.
+    bool activated = false;
     bool needs_activation = false;  // what it has lost comes back only when the MP activates it
     Milliseconds sampled_from = 0;  // its lines' hooks
   };
@@ -239,18 +241,31 @@ class Planner {
     if (board_register_fault) note_board_register_fault(time);
   }
 
-  // A codec card whose bring-up fails is out of service until its next reset, so a codec fault that the
-  // bring-up may meet takes the card out of the check without help.
+  // A codec card or module whose bring-up fails is out of service until the MP brings it up again, so a codec
+  // fault that the bring-up may meet takes the card out of the check without help until then.
   void note_codec_fault(Slot& slot, Milliseconds until) {
-    if (now_ < slot.codecs_brought_up_by) slot.needs_reset = slot.bring_up_may_fail = true;
+    if (now_ < slot.codecs_brought_up_by) note_bring_up_may_fail(slot);
     slot.codec_fault_until = std::max(slot.codec_fault_until, until);
   }
 
-  void note_bring_up(Slot& slot) {
-    if (now_ < slot.codec_fault_until) slot.needs_reset = slot.bring_up_may_fail = true;
+  // `again` where the bring-up is sure to run, so that it brings back a card whose last one failed.
+  void note_bring_up(Slot& slot, bool again) {
+    if (now_ < slot.codec_fault_until) {
+      note_bring_up_may_fail(slot);
+    } else if (again) {
+      slot.bring_up_may_fail = false;
+    }
     slot.sampled_from = now_ + longest_bring_up;
     slot.codecs_brought_up_by = now_ + longest_codec_bring_up;
   }
+
+  // The MP's next activation tries a failed card again, but only its reset a failed module.
+  static void note_bring_up_may_fail(Slot& slot) {
+    slot.bring_up_may_fail = true;
+    if (!slot.fitting.card.starts_with("uni ")) slot.activated = false;
+  }
+
+  static bool waits_for_reset(const Slot& slot) { return slot.needs_reset || slot.bring_up_may_fail; }
 
   // The board's DLM has no reset line, so the MP's reset (0B/2) programs its lines again at once. Its last
   // line decides whether that fails, and a failed module is out of service until the MP activates it, which
@@ -267,16 +282,20 @@ class Planner {
     board_register_fault_until_ = std::max(board_register_fault_until_, until);
   }
 
-  // An activation of lines that run leaves them as they are. Only a plain command for this line processor is
-  // sure to be taken.
+  // An activation of lines that run leaves them as they are.
   void note_board_bring_up(const Sent& sent) {
     if (sent.sub != 2 && !board_bring_up_may_fail_) return;
     board_reset_at_ = now_;
     if (now_ <= board_register_fault_until_) {
       slots_[0].needs_activation = board_bring_up_may_fail_ = true;
-    } else if (sent.plain && byte_value(sent.data, 0) == 0) {
+    } else if (is_taken(sent)) {
       slots_[0].needs_activation = board_bring_up_may_fail_ = false;
     }
+  }
+
+  // Only a plain card command for this line processor, while it has its own number, is sure to be taken.
+  bool is_taken(const Sent& card_command) const {
+    return card_command.plain && byte_value(card_command.data, 0) == 0 && !renumbered_;
   }
 
   void advance_to(Milliseconds time) {
@@ -313,7 +332,8 @@ class Planner {
     }
     slots_[slot].fitting = std::move(fitting);
     slots_[slot].next.reset();
-    note_bring_up(slots_[slot]);
+    slots_[slot].activated = false;
+    note_bring_up(slots_[slot], false);
   }
 
   void pull(unsigned number) {
@@ -352,6 +372,11 @@ class Planner {
     lines_at_load_ = lines();
     write("do start-up");
     write(sim::format("service country %u law %s", country_, a_law_ ? "a" : "mu"));
+    // The MP's bring-up activates every card and waits until each runs.
+    for (Slot& slot : slots_) {
+      slot.activated = true;
+      slot.codecs_brought_up_by = 0;
+    }
     begin("do platform mends", whole_card(0));
   }
 
@@ -389,7 +414,7 @@ class Planner {
     for (unsigned slot = 0; slot < slot_count; ++slot) {
       const Fitting& fitting = slots_[slot].fitting;
       if (fitting.card == "empty") continue;
-      const bool reset = slots_[slot].needs_reset || (country_may_have_changed && has_vinetic(fitting));
+      const bool reset = waits_for_reset(slots_[slot]) || (country_may_have_changed && has_vinetic(fitting));
       write(reset ? "do activation with reset" : "do activation", whole_card(slot));
     }
     write("do bring-up");
@@ -424,7 +449,7 @@ class Planner {
     // A card that waits for a reset or an activation ends its lines' alarms only once it runs again.
     std::string waiting;
     for (unsigned slot = 0; slot < slot_count; ++slot) {
-      if (slots_[slot].needs_reset || slots_[slot].needs_activation) waiting += std::to_string(slot);
+      if (waits_for_reset(slots_[slot]) || slots_[slot].needs_activation) waiting += std::to_string(slot);
     }
     write(waiting.empty() ? "alarms ended" : "alarms ended except " + waiting);
     std::vector<Line> checked;
@@ -528,18 +553,12 @@ class Planner {
         static_cast<size_t>(sent->port) < junk_settings_.size()) {
       junk_settings_[sent->port] = true;
       // New line attributes bring the card up again.
-      if (sent->sub == 2 || sent->sub == 3) note_bring_up(slots_[slot_of(sent->port)]);
+      if (sent->sub == 2 || sent->sub == 3) note_bring_up(slots_[slot_of(sent->port)], false);
     }
     const bool switches_any_lamp = (line_processor && (sent->id != 0x08 || sent->sub == 1)) || sent->id < 0 ||
                                    (renumbered_ && sent->id == 0x0C && sent->sub <= 2);
     if (switches_any_lamp) return forget_lamps("junk from the MP");
-    if (sent->id == 0x0B) {
-      const int64_t card = byte_value(sent->data, 1);
-      if (card < 0 || card >= slot_count) return forget_lamps("junk from the MP");
-      note_bring_up(slots_[(card + 1) % slot_count]);
-      if ((sent->sub == 0 || sent->sub == 2) && (card + 1) % slot_count == 0) note_board_bring_up(*sent);
-      return forget_lamps((card + 1) % slot_count, "an activation");
-    }
+    if (sent->id == 0x0B) return follow_card_command(*sent);
     if (sent->port < 0 || static_cast<size_t>(sent->port) >= lamps_.size() || leaves_lamps(sent->id)) return;
     Lamp& lamp = lamps_[sent->port];
     if (sent->id == 0x0C && sent->plain && first >= 0 && sent->sub == 2) {
@@ -553,6 +572,25 @@ class Planner {
     } else if (sent->id != 0x0C || !sent->plain || sent->sub == 2 || sent->sub > 4) {
       lamp.unknown = "junk from the MP";
     }
+  }
+
+  void follow_card_command(const Sent& sent) {
+    const int64_t card = byte_value(sent.data, 1);
+    if (card < 0 || card >= slot_count) return forget_lamps("junk from the MP");
+    const unsigned number = (card + 1) % slot_count;
+    Slot& slot = slots_[number];
+    const bool activates = sent.sub == 0 || sent.sub == 2;
+    // A reset brings a codec card up again, an activation only one that is not yet activated. Other cards may
+    // restart at any activation.
+    const bool brings_up = sent.sub == 2 || (sent.sub == 0 && !slot.activated);
+    if (activates && is_taken(sent)) slot.activated = true;
+    if (brings_up) {
+      note_bring_up(slot, is_taken(sent));
+    } else {
+      slot.sampled_from = now_ + longest_bring_up;
+    }
+    if (activates && number == 0) note_board_bring_up(sent);
+    forget_lamps(number, "an activation");
   }
 
   // The MP's hook times (08/1 of kind 0) set the off-hook time of every line; where a step leaves it in
@@ -576,7 +614,7 @@ class Planner {
       if (!lamp.lit) continue;
       const std::string& card = slots_[line.slot].fitting.card;
       std::string why = lamp.unknown;
-      if (slots_[line.slot].needs_reset) why = "a reset";
+      if (waits_for_reset(slots_[line.slot])) why = "a reset";
       if (why.empty() && slots_[line.slot].needs_activation) why = "an activation";
       if (why.empty() && lamp.off_hook) why = "off-hook";
       if (why.empty() && lamp.ringing) why = "ringing";
