@@ -29,8 +29,9 @@ constexpr Milliseconds time_to_reseat = 4'000;
 // Once the MP has activated or reset a card, or it has been fitted, it may take this long to sample its
 // lines.
 constexpr Milliseconds longest_bring_up = 120'000;
-// A codec card is brought up once it has settled for 7 s after its fitting, the MP's first activation or the
-// end of a reset.
+// A codec card is brought up once it has settled for 7 s (a module 4 s) after the MP's first activation,
+// which comes up to 4 s after its fitting, or after a reset of 2 to 4 s: within 15 s, with room for a slot
+// that waits for its line power.
 constexpr Milliseconds longest_codec_bring_up = 30'000;
 // The MP's reset reaches the board's digital lines in the next pass of their link layer once the main loop
 // has read it; behind a flood of the MP's commands, that is under a second.
