@@ -47,6 +47,11 @@ bool needs_its_card(const std::string& step) {
                              [&](const char* command) { return step.starts_with(command); });
 }
 
+// A bring-up resets each codec before it programs it, and reads no clock failure.
+bool may_fail_bring_up(const std::string& codec_step) {
+  return codec_step.starts_with("codec ") && !codec_step.ends_with(" clock fails");
+}
+
 bool has_vinetic(const Fitting& fitting) {
   return std::ranges::any_of(fitting.lines, [](const Line& line) { return line.chip == "vxt"; });
 }
@@ -234,7 +239,7 @@ class Planner {
         time += std::stoul(step.substr(5)) * (step.ends_with("ms") ? 1 : 1000);
       } else {
         agenda_.emplace(time, Due{line.slot, step});
-        codec_fault = codec_fault || step.starts_with("codec ");
+        codec_fault = codec_fault || may_fail_bring_up(step);
         board_register_fault = board_register_fault || sticks_last_board_line(step);
       }
     }
