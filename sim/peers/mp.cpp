@@ -41,7 +41,9 @@ std::map<std::string, Outbox> outboxes;
 constexpr uint8_t alarm_task = 1;
 constexpr uint8_t alarm_id = 0x42;
 constexpr uint8_t fan_alarm = 0x4D;
-constexpr std::array<uint8_t, 3> lasting_alarms{fan_alarm, 0xB1, 0xB2};
+constexpr uint8_t heat_alarm = 0xB1;
+constexpr uint8_t long_loop_alarm = 0xB2;
+constexpr std::array<uint8_t, 3> lasting_alarms{fan_alarm, heat_alarm, long_loop_alarm};
 std::map<std::pair<uint8_t, uint16_t>, unsigned> raised_alarms;
 unsigned alarms_seen = 0;
 

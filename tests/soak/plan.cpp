@@ -20,7 +20,21 @@ using Milliseconds = unsigned;
 
 constexpr unsigned slot_count = 3;
 constexpr unsigned receiver_count = 14;
-constexpr int64_t settings_id = 0x09;  // the MP's settings of one port
+// The MP's commands that the plan follows, by id, and the sub-ids that it tells apart.
+constexpr int64_t system_settings_id = 0x08;  // codec options 08/0, hook times 08/1, law 08/4
+constexpr int64_t settings_id = 0x09;         // the MP's settings of one port
+constexpr int64_t station_attributes = 2;
+constexpr int64_t trunk_attributes = 3;
+constexpr int64_t configuration_id = 0x0A;  // 0A/1
+constexpr int64_t card_command_id = 0x0B;
+constexpr int64_t card_activation = 0;
+constexpr int64_t card_reset = 2;
+constexpr int64_t station_command_id = 0x0C;
+constexpr int64_t station_open_loop = 0;
+constexpr int64_t station_ring = 1;
+constexpr int64_t station_lamp = 2;
+constexpr int64_t station_reversal = 4;
+constexpr int64_t line_processor_number_id = 0x3C;  // 3C/3
 
 // The line processor tells two cards of one class apart only if it has seen the slot empty between them.
 constexpr Milliseconds time_to_change_cards = 30'000;
@@ -57,6 +71,10 @@ bool has_vinetic(const Fitting& fitting) {
 }
 
 Line whole_card(unsigned slot) { return {.slot = slot, .port = 64 * slot}; }
+
+// The MP numbers the cards from slot 1: its card 0 is slot 1, 1 is slot 2, and 2 the board.
+unsigned card_number_of(unsigned slot) { return (slot + slot_count - 1) % slot_count; }
+unsigned slot_of_card(unsigned card) { return (card + 1) % slot_count; }
 
 // A data byte of a step, or -1 where there is none.
 int64_t byte_value(const std::vector<sim::script::Word>& bytes, size_t at) {
@@ -117,7 +135,7 @@ std::optional<Sent> sent_by(const std::string& step) {
 // other step.
 std::optional<std::vector<sim::script::Word>> configuration_data(const std::string& step) {
   auto sent = sent_by(step);
-  if (!sent || sent->id != 0x0A || sent->sub != 1) return std::nullopt;
+  if (!sent || sent->id != configuration_id || sent->sub != 1) return std::nullopt;
   return std::move(sent->data);
 }
 
@@ -193,7 +211,7 @@ class Planner {
         {"$access+1", decimal(access + 1)},
         {"$access", decimal(access)},
         {"$slot", decimal(line.slot)},
-        {"$card", byte((line.slot + 2) % slot_count)},
+        {"$card", byte(card_number_of(line.slot))},
         {"$country", byte(country_)},
         {"$law", byte(a_law_)},
         {"$receiver", byte(line.port % receiver_count)},
@@ -290,7 +308,7 @@ class Planner {
 
   // An activation of lines that run leaves them as they are.
   void note_board_bring_up(const Sent& sent) {
-    if (sent.sub != 2 && !board_bring_up_may_fail_) return;
+    if (sent.sub != card_reset && !board_bring_up_may_fail_) return;
     board_reset_at_ = now_;
     if (now_ <= board_register_fault_until_) {
       slots_[0].needs_activation = board_bring_up_may_fail_ = true;
@@ -543,7 +561,7 @@ class Planner {
     if (!sent) return;
     // The line processor's number moves every port until it is 0 again.
     const int64_t first = byte_value(sent->data, 0);
-    if (sent->id == 0x3C && sent->sub == 3 && sent->plain && first >= 0) {
+    if (sent->id == line_processor_number_id && sent->sub == 3 && sent->plain && first >= 0) {
       renumbered_ = first != 0;
       return;
     }
@@ -552,30 +570,34 @@ class Planner {
     const bool line_processor =
         std::ranges::count(std::array{0x06, 0x08, 0x0A, 0x3C, 0x3F, 0x43}, sent->id) > 0;
     const bool sets_all =
-        (sent->id == 0x08 && (sent->sub == 0 || sent->sub == 1 || sent->sub == 4)) || configures(step);
+        (sent->id == system_settings_id && (sent->sub == 0 || sent->sub == 1 || sent->sub == 4)) ||
+        configures(step);
     if (sets_all || sent->id < 0) settings_changed_ = true;
-    if (sent->id < 0 || (sent->id == 0x08 && sent->sub == 1)) follow_hook_time(*sent);
+    if (sent->id < 0 || (sent->id == system_settings_id && sent->sub == 1)) follow_hook_time(*sent);
     if (sent->id == settings_id && sent->port >= 0 &&
         static_cast<size_t>(sent->port) < junk_settings_.size()) {
       junk_settings_[sent->port] = true;
       // New line attributes bring the card up again.
-      if (sent->sub == 2 || sent->sub == 3) note_bring_up(slots_[slot_of(sent->port)], false);
+      if (sent->sub == station_attributes || sent->sub == trunk_attributes)
+        note_bring_up(slots_[slot_of(sent->port)], false);
     }
-    const bool switches_any_lamp = (line_processor && (sent->id != 0x08 || sent->sub == 1)) || sent->id < 0 ||
-                                   (renumbered_ && sent->id == 0x0C && sent->sub <= 2);
+    const bool switches_any_lamp =
+        (line_processor && (sent->id != system_settings_id || sent->sub == 1)) || sent->id < 0 ||
+        (renumbered_ && sent->id == station_command_id && sent->sub <= station_lamp);
     if (switches_any_lamp) return forget_lamps("junk from the MP");
-    if (sent->id == 0x0B) return follow_card_command(*sent);
+    if (sent->id == card_command_id) return follow_card_command(*sent);
     if (sent->port < 0 || static_cast<size_t>(sent->port) >= lamps_.size() || leaves_lamps(sent->id)) return;
     Lamp& lamp = lamps_[sent->port];
-    if (sent->id == 0x0C && sent->plain && first >= 0 && sent->sub == 2) {
+    const bool station = sent->id == station_command_id;
+    if (station && sent->plain && first >= 0 && sent->sub == station_lamp) {
       lamp.lit = (first & 1) != 0;
       lamp.unknown.clear();
-    } else if (sent->id == 0x0C && sent->plain && first >= 0 && sent->sub == 1) {
+    } else if (station && sent->plain && first >= 0 && sent->sub == station_ring) {
       lamp.ringing = first != 0;
       lamp.ring_ordered = first != 0;
-    } else if (sent->id == 0x0C && (sent->sub == 0 || sent->sub == 4)) {
+    } else if (station && (sent->sub == station_open_loop || sent->sub == station_reversal)) {
       lamp.unknown = "a reversal or an open loop";  // each takes the line from its lamp
-    } else if (sent->id != 0x0C || !sent->plain || sent->sub == 2 || sent->sub > 4) {
+    } else if (!station || !sent->plain || sent->sub == station_lamp || sent->sub > station_reversal) {
       lamp.unknown = "junk from the MP";
     }
   }
@@ -583,12 +605,12 @@ class Planner {
   void follow_card_command(const Sent& sent) {
     const int64_t card = byte_value(sent.data, 1);
     if (card < 0 || card >= slot_count) return forget_lamps("junk from the MP");
-    const unsigned number = (card + 1) % slot_count;
+    const unsigned number = slot_of_card(static_cast<unsigned>(card));
     Slot& slot = slots_[number];
-    const bool activates = sent.sub == 0 || sent.sub == 2;
+    const bool activates = sent.sub == card_activation || sent.sub == card_reset;
     // A reset brings a codec card up again, an activation only one that is not yet activated. Other cards may
     // restart at any activation.
-    const bool brings_up = sent.sub == 2 || (sent.sub == 0 && !slot.activated);
+    const bool brings_up = sent.sub == card_reset || (sent.sub == card_activation && !slot.activated);
     if (activates && is_taken(sent)) slot.activated = true;
     if (brings_up) {
       note_bring_up(slot, is_taken(sent));
