@@ -1,0 +1,76 @@
+#include "tests/soak/commands.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace soak {
+
+int64_t byte_value(const std::vector<sim::script::Word>& bytes, size_t at) {
+  const auto value = at < bytes.size() ? sim::script::parse_value("hex", bytes[at]) : std::nullopt;
+  return value ? value->number : -1;
+}
+
+std::optional<Sent> sent_by(const std::string& step) {
+  const std::vector<sim::script::Word> words = sim::script::split_words(step);
+  if (words.size() < 2 || words[0].text != "send") return std::nullopt;
+  Sent sent{.port = 0, .plain = words[1].text != "raw"};
+  std::vector<sim::script::Word> bytes;
+  std::optional<sim::script::Word> size_word;
+  for (size_t at = 2; at < words.size() && !words[at].quoted; ++at) {
+    // The options of the send forms (sim/peers/mp.cpp) take one word each.
+    if (std::ranges::count(std::array{"port", "task", "len", "times", "size"}, words[at].text)) {
+      if (words[at].text == "port" && at + 1 < words.size()) sent.port = std::stol(words[at + 1].text);
+      if (words[at].text == "size" && at + 1 < words.size()) size_word = words[at + 1];
+      if (words[at].text != "port") sent.plain = false;
+      ++at;
+    } else {
+      bytes.push_back(words[at]);
+    }
+  }
+  if (words[1].text != "raw") {
+    const auto id = sim::script::parse_value("id", words[1]);
+    if (id) sent.id = id->first, sent.sub = id->number;
+    sent.data = std::move(bytes);
+    return sent;
+  }
+  // The record is filled up with zeros to its size; one that ends within the header is no command.
+  constexpr size_t port_in_record = 2;
+  constexpr size_t id_in_record = 8;
+  constexpr size_t data_in_record = 10;
+  const size_t size = size_word ? std::stoul(size_word->text) : 336;
+  if (size < data_in_record) return std::nullopt;
+  const auto byte = [&](size_t at) { return at < bytes.size() ? byte_value(bytes, at) : 0; };
+  const int64_t low = byte(port_in_record);
+  const int64_t high = byte(port_in_record + 1);
+  sent.port = low < 0 || high < 0 ? -1 : low | high << 8;
+  sent.id = byte(id_in_record);
+  sent.sub = byte(id_in_record + 1);
+  bytes.erase(bytes.begin(), bytes.begin() + std::min(bytes.size(), data_in_record));
+  sent.data = std::move(bytes);
+  return sent;
+}
+
+namespace {
+
+// The data bytes of a step that sends the MP's configuration (0A/1). None for any other step.
+std::optional<std::vector<sim::script::Word>> configuration_data(const std::string& step) {
+  auto sent = sent_by(step);
+  if (!sent || sent->id != configuration_id || sent->sub != 1) return std::nullopt;
+  return std::move(sent->data);
+}
+
+}  // namespace
+
+bool configures(const std::string& step) { return configuration_data(step).has_value(); }
+
+std::string keeping_trunk_options(std::string step) {
+  const auto data = configuration_data(step);
+  if (!data) return step;
+  for (const size_t at : {3, 2}) {  // the later first, so that the earlier keeps its column
+    if (byte_value(*data, at) == 1) step.replace((*data)[at].column, (*data)[at].text.size(), "00");
+  }
+  return step;
+}
+
+}  // namespace soak

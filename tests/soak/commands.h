@@ -1,0 +1,55 @@
+// The MP's commands in the steps of a soak script, as far as a step says them plainly.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/script/values.h"
+
+namespace soak {
+
+using Milliseconds = unsigned;
+
+// The MP's commands that the plan follows, by id, and the sub-ids that it tells apart.
+constexpr int64_t system_settings_id = 0x08;  // trunk timing 08/0, station timing 08/1, law 08/4
+constexpr int64_t settings_id = 0x09;         // the MP's settings of one port
+constexpr int64_t trunk_parameters = 0;
+constexpr int64_t station_attributes = 2;
+constexpr int64_t trunk_attributes = 3;
+constexpr int64_t configuration_id = 0x0A;  // 0A/1
+constexpr int64_t card_command_id = 0x0B;
+constexpr int64_t card_activation = 0;
+constexpr int64_t card_reset = 2;
+constexpr int64_t station_command_id = 0x0C;
+constexpr int64_t station_open_loop = 0;
+constexpr int64_t station_ring = 1;
+constexpr int64_t station_lamp = 2;
+constexpr int64_t station_reversal = 4;
+constexpr int64_t line_processor_number_id = 0x3C;  // 3C/3
+
+// A data byte of a step, or -1 where there is none.
+int64_t byte_value(const std::vector<sim::script::Word>& bytes, size_t at);
+
+// What a step sends the MP's way. A field is -1 where the step does not say it plainly.
+struct Sent {
+  int64_t id = -1;
+  int64_t sub = -1;
+  int64_t port = -1;
+  std::vector<sim::script::Word> data;  // a text ends them
+  bool plain = false;                   // one command of its true length
+
+  int64_t byte(size_t at) const { return byte_value(data, at); }
+};
+
+std::optional<Sent> sent_by(const std::string& step);
+
+// Whether a step sends the MP's configuration (0A/1), alone or in a whole record.
+bool configures(const std::string& step);
+
+// A trunk card keeps the trunks that the MP's trunk options gave it when it was fitted (docs/soak.md),
+// so junk may configure anything but those two bytes: it leaves them at 0 where it would set 1.
+std::string keeping_trunk_options(std::string step);
+
+}  // namespace soak

@@ -1,0 +1,85 @@
+// What does not come back by itself once the faults have passed, and so leaves a line out of the check before
+// the MP's help: each rule of docs/soak.md beside its reason.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "tests/soak/commands.h"
+#include "tests/soak/fittings.h"
+
+namespace soak {
+
+constexpr unsigned slot_count = 3;
+constexpr unsigned port_count = 192;
+
+// The MP numbers the cards from slot 1: its card 0 is slot 1, 1 is slot 2, and 2 the board.
+constexpr unsigned card_number_of(unsigned slot) { return (slot + slot_count - 1) % slot_count; }
+constexpr unsigned slot_of_card(unsigned card) { return (card + 1) % slot_count; }
+constexpr unsigned slot_of(unsigned port) { return port >= 128 ? 2 : port >= 64 ? 1 : 0; }
+
+class Exemptions {
+ public:
+  // A card comes in, or goes out and is put back or changed. `module` for a universal card's.
+  void fitted(unsigned slot, bool module, Milliseconds now);
+  void pulled(unsigned slot, bool reseated);
+  // The MP's bring-up activates every card and waits until each runs.
+  void started_up();
+
+  // A story's own word that its fault needs the MP's reset or activation.
+  void needs_reset(unsigned slot) { slots_[slot].needs_reset = true; }
+  void needs_activation(unsigned slot) { slots_[slot].needs_activation = true; }
+  // A codec fault of the slot's card, or a stuck register of the board's last digital line, from now until
+  // then.
+  void codec_fault(unsigned slot, Milliseconds now, Milliseconds until);
+  void board_register_fault(Milliseconds now, Milliseconds until);
+
+  // The MP's commands, as they go out.
+  void follow(const Sent& sent, Milliseconds now);
+  // A setting of a line's port, sent as its card is fitted.
+  void follow_set_up(const Sent& sent, unsigned port);
+
+  // Why a line is left out of the check before the MP's help, or nothing.
+  std::string needs_help(const Line& line) const;
+  // A card that waits for a reset or an activation ends its lines' alarms only once it runs again.
+  bool waits_for_help(unsigned slot) const { return waits_for_reset(slot) || slots_[slot].needs_activation; }
+  bool waits_for_reset(unsigned slot) const {
+    return slots_[slot].needs_reset || slots_[slot].bring_up_may_fail;
+  }
+  bool needs_activation_only(unsigned slot) const { return slots_[slot].needs_activation; }
+  // Junk that any line may depend on: every line and receiver waits for the MP's settings.
+  bool settings_changed() const { return settings_changed_ || renumbered_; }
+  bool renumbered() const { return renumbered_; }
+  // From when the slot's card is sure to sample its lines' hooks again.
+  Milliseconds sampled_from(unsigned slot) const { return slots_[slot].sampled_from; }
+
+ private:
+  struct Slot {
+    bool module = false;
+    bool needs_reset = false;
+    bool bring_up_may_fail = false;  // it may have been brought up under a codec fault, and waits for the MP
+    Milliseconds codec_fault_until = 0;
+    Milliseconds codecs_brought_up_by = 0;
+    // By the MP since it was fitted or its bring-up failed; another activation leaves its codecs as they are.
+    bool activated = false;
+    bool needs_activation = false;  // what it has lost comes back only when the MP activates it
+    Milliseconds sampled_from = 0;  // its lines' hooks
+  };
+
+  void note_bring_up(Slot& slot, bool again, Milliseconds now);
+  static void note_bring_up_may_fail(Slot& slot);
+  void note_board_bring_up(const Sent& sent, Milliseconds now);
+  void follow_card_command(const Sent& sent, Milliseconds now);
+  bool is_taken(const Sent& card_command) const;
+
+  std::array<Slot, slot_count> slots_{};
+  bool renumbered_ = false;
+  std::optional<Milliseconds> board_reset_at_;  // or its activation after a failed bring-up
+  Milliseconds board_register_fault_until_ = 0;
+  bool board_bring_up_may_fail_ = false;
+  bool settings_changed_ = false;                 // by junk that any line may depend on
+  std::array<bool, port_count> junk_settings_{};  // by junk for that port
+};
+
+}  // namespace soak
