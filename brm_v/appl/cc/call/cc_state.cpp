@@ -73,6 +73,9 @@ constexpr Transition transitions[] = {
     {active, ACU_FACILITY_RQ, request_facility},
     {active, ACU_SUSPEND_RQ, request_suspension, with_suspension},
 
+    {active, NS_HOLD_CO, take_late_facility_result, with_services},
+    {active, NS_RET_CO, take_late_facility_result, with_services},
+
     {facility_pending, NS_HOLD_CO, take_facility_result, with_services},
     {facility_pending, NS_RET_CO, take_facility_result, with_services},
     {facility_pending, NS_FAC_DONE, take_facility_result, with_services},
@@ -84,15 +87,25 @@ constexpr Transition transitions[] = {
     {disconnect_indication, ACU_CLEAR_RS, release_for_user},
 };
 
+const Transition* find_row(CallState state, Event event) {
+  if (state == presented_after_overlap) state = presented;
+  for (const Transition& row : transitions) {
+    if (row.state == state && row.event == event) return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
+// A wait for the network's answer takes nothing away from the state that the call waits in.
 void cc_state_driven(Job& job) {
-  const CallState state = job.call->state == presented_after_overlap ? presented : job.call->state;
-  for (const Transition& row : transitions) {
-    if (row.state != state || row.event != job.event) continue;
-    if (row.needs == nullptr || job.parameters().*row.needs) row.handle(job);
-    return;
-  }
+  const cc_call_rec& call = *job.call;
+  const Transition* row = find_row(call.state, job.event);
+  const bool meanwhile = row == nullptr && call.state == facility_pending;
+  if (meanwhile) row = find_row(call.previous_state, job.event);
+  if (row == nullptr || (row->needs != nullptr && !(job.parameters().*row->needs))) return;
+  if (meanwhile) return serve_while_waiting(job, row->handle);
+  row->handle(job);
 }
 
 }  // namespace brm::call_control
