@@ -82,6 +82,13 @@ constexpr Transition transitions[] = {
     {facility_pending, ACU_FACILITY_RQ, cc_snd_acu_facility_co_reject, with_services},
 
     {suspend_request, NS_SUSPEND_CO, confirm_suspension, with_suspension},
+    // The call is active until the network has parked it, but has its one request out.
+    {suspend_request, ACU_USER_INFO_RQ, cc_process_acu_user_info_rq},
+    {suspend_request, NS_USER_INFO_IN, cc_process_ns_user_info_in},
+    {suspend_request, ACU_INFO_RQ, send_feature},
+    {suspend_request, ACU_DIGIT_RQ, send_keypad},
+    {suspend_request, NS_CONN_CO, report_charging},
+    {suspend_request, ACU_FACILITY_RQ, cc_snd_acu_facility_co_reject},
     {resume_request, NS_RESUME_CO, confirm_resumption, with_suspension},
     {diversion_pending, NS_REG_DONE, confirm_diversion, with_services},
     {disconnect_indication, ACU_CLEAR_RS, release_for_user},
