@@ -59,6 +59,9 @@ constexpr Transition transitions[] = {
     {presented, NS_USER_INFO_IN, cc_process_ns_user_info_in},
 
     {connect_request, NS_CONN_CO, cc_process_ns_conn_co},
+    // Answered, but for the network's acknowledgement.
+    {connect_request, ACU_USER_INFO_RQ, cc_process_acu_user_info_rq},
+    {connect_request, NS_USER_INFO_IN, cc_process_ns_user_info_in},
 
     {active, ACU_USER_INFO_RQ, cc_process_acu_user_info_rq},
     {active, NS_USER_INFO_IN, cc_process_ns_user_info_in},
@@ -86,6 +89,7 @@ constexpr Transition transitions[] = {
     {suspend_request, ACU_USER_INFO_RQ, cc_process_acu_user_info_rq},
     {suspend_request, NS_USER_INFO_IN, cc_process_ns_user_info_in},
     {suspend_request, ACU_INFO_RQ, send_feature},
+    {suspend_request, ACU_INFORMATION_RQ, cc_process_acu_information_rq},
     {suspend_request, ACU_DIGIT_RQ, send_keypad},
     {suspend_request, NS_CONN_CO, report_charging},
     {suspend_request, ACU_FACILITY_RQ, cc_snd_acu_facility_co_reject},
