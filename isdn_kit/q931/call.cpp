@@ -39,12 +39,12 @@ constexpr StateInfo states[] = {
     {State::received, {7}, {4}},
     {State::connect_request, {8, t313}, {10}},
     {State::active, {10}, {10}},
-    // A terminal's hold or retrieve waits for the MP, which may take its time: a refusal from here would
-    // leave the two out of step for the rest of the call.
+    // The peer's hold or retrieve waits for the MP, which may take its time: a refusal from here would leave
+    // the two out of step for the rest of the call. The peer bounds its own wait.
     {State::hold_request, {10, t_hold}, {10, t_hold}},
-    {State::hold_indication, {10, t_hold}, {10}},
+    {State::hold_indication, {10}, {10}},
     {State::retrieve_request, {10, t_retrieve}, {10, t_retrieve}},
-    {State::retrieve_indication, {10, t_retrieve}, {10}},
+    {State::retrieve_indication, {10}, {10}},
     {State::suspend_request, {15, t319}, {15, t319}},
     {State::resume_request, {17, t318}, {17, t318}},
     {State::disconnect_request, {11, t305}, {12, t305}},

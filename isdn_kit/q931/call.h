@@ -59,8 +59,9 @@ struct Call {
   KeptMsg repetition;                       // of a SETUP or RELEASE, for the first timeout
   EntityTimer timer;                        // the one that belongs to the state
 
-  // This end's HOLD or RETRIEVE that timed out and may still be answered. Call control was told that it
-  // failed, unless it only undid a late acknowledgement: call control hears nothing of an undoing.
+  // This end's HOLD, RETRIEVE or SUSPEND that timed out and may still be answered. Call control was told that
+  // it failed, unless it only undid a late acknowledgement: call control hears nothing of an undoing that
+  // the peer carries out.
   std::optional<MessageType> overdue;
   bool undoing = false;
 };

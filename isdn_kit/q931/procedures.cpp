@@ -85,12 +85,21 @@ void answer_collision(Call& call, const Message& /*disconnect*/) { send(call, Ty
 
 bool takes_effect(Type answer) { return answer == Type::hold_ack || answer == Type::retrieve_ack; }
 
-// The answer to an undoing concerns call control no more than the undoing itself did. Once the peer has done
-// what was asked, an acknowledgement of an earlier request that timed out is one too many.
+// An undoing that the peer carries out concerns call control no more than the undoing itself did. One that
+// the peer refuses leaves the call as the late acknowledgement made it, and call control hears of that
+// acknowledgement after all: a RETRIEVE REJECT keeps the call held, a HOLD REJECT keeps it retrieved.
+void end_undoing(Call& call, Type answer) {
+  call.undoing = false;
+  if (!takes_effect(answer)) indicate(call, answer == Type::retrieve_reject ? NS_HOLD_CO : NS_RET_CO);
+}
+
+// Once the peer has done what was asked, an acknowledgement of an earlier request that timed out is one too
+// many.
 template <NsCode code>
 void accept_answer(Call& call, const Message& answer) {
   if (takes_effect(answer.type)) call.overdue.reset();
-  if (!std::exchange(call.undoing, false)) indicate(call, code, answer);
+  if (call.undoing) return end_undoing(call, answer.type);
+  indicate(call, code, answer);
 }
 
 // The peer answers a HOLD or RETRIEVE after this end gave up on it. Call control was told that the request
@@ -99,10 +108,19 @@ void take_late_answer(Call& call, const Message& answer) {
   const bool to_hold = answer.type == Type::hold_ack || answer.type == Type::hold_reject;
   if (call.overdue != (to_hold ? Type::hold : Type::retrieve)) return send_status(call, Cause::wrong_state);
   call.overdue.reset();
-  if (std::exchange(call.undoing, false) || !takes_effect(answer.type)) return;
+  if (call.undoing) return end_undoing(call, answer.type);
+  if (!takes_effect(answer.type)) return;
   send(call, to_hold ? Type::retrieve : Type::hold);
   enter(call, to_hold ? retrieve_request : hold_request);
   call.undoing = true;
+}
+
+// The peer has parked the call after this end gave up on the suspension, and has forgotten its reference.
+// Call control, which told the MP that the call stays, hears that it is over here.
+void take_late_suspension(Call& call, const Message& answer) {
+  if (call.overdue != Type::suspend) return send_status(call, Cause::wrong_state);
+  call.overdue.reset();
+  if (answer.type == Type::suspend_ack) finish(call, Cause::timer_expiry);
 }
 
 void accept_release(Call& call, const Message& release) {
@@ -158,6 +176,8 @@ constexpr Transition<State, Type, void(Call&, const Message&)> messages[] = {
     {idle, Type::resume, refuse<Type::resume_reject, Cause::not_implemented>},
     {suspend_request, Type::suspend_ack, pass_up<NS_SUSPEND_CO>, idle},
     {suspend_request, Type::suspend_reject, pass_up<NS_SUSPEND_CO>, active},
+    {connected, Type::suspend_ack, take_late_suspension},
+    {connected, Type::suspend_reject, take_late_suspension},
     {resume_request, Type::resume_ack, pass_up<NS_RESUME_CO>, active},
     {resume_request, Type::resume_reject, pass_up<NS_RESUME_CO>, idle},
 
@@ -380,16 +400,16 @@ void report_timeout(Call& call) {
   indicate(call, code, Cause::timer_expiry);
 }
 
+void stop_suspending(Call& call) {
+  report_timeout<NS_SUSPEND_CO>(call);
+  call.overdue = Type::suspend;
+}
+
 // The peer may still answer, and is then put right.
 template <NsCode code, Type request>
 void stop_waiting(Call& call) {
   if (!call.undoing) report_timeout<code>(call);
   call.overdue = request;
-}
-
-template <Type type>
-void refuse_unanswered(Call& call) {
-  send(call, type, Cause::timer_expiry);
 }
 
 void force_release(Call& call) { send(call, Type::release, call.cause); }
@@ -414,9 +434,7 @@ constexpr Transition<State, Event, void(Call&)> events[] = {
     {{connect_request, connect_indication}, Event::timeout, give_up<Cause::timer_expiry>},
     {hold_request, Event::timeout, stop_waiting<NS_HOLD_CO, Type::hold>, active},
     {retrieve_request, Event::timeout, stop_waiting<NS_RET_CO, Type::retrieve>, active},
-    {suspend_request, Event::timeout, report_timeout<NS_SUSPEND_CO>, active},
-    {hold_indication, Event::timeout, refuse_unanswered<Type::hold_reject>, active},
-    {retrieve_indication, Event::timeout, refuse_unanswered<Type::retrieve_reject>, active},
+    {suspend_request, Event::timeout, stop_suspending, active},
     {disconnect_request, Event::timeout, force_release, release_request},
     {release_request, Event::timeout, repeat_release},
 

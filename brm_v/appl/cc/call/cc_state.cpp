@@ -59,6 +59,9 @@ constexpr Transition transitions[] = {
     {presented, NS_USER_INFO_IN, cc_process_ns_user_info_in},
 
     {connect_request, NS_CONN_CO, cc_process_ns_conn_co},
+    // Answered, but for the network's acknowledgement.
+    {connect_request, ACU_USER_INFO_RQ, cc_process_acu_user_info_rq},
+    {connect_request, NS_USER_INFO_IN, cc_process_ns_user_info_in},
 
     {active, ACU_USER_INFO_RQ, cc_process_acu_user_info_rq},
     {active, NS_USER_INFO_IN, cc_process_ns_user_info_in},
@@ -73,26 +76,47 @@ constexpr Transition transitions[] = {
     {active, ACU_FACILITY_RQ, request_facility},
     {active, ACU_SUSPEND_RQ, request_suspension, with_suspension},
 
+    {active, NS_HOLD_CO, take_late_facility_result, with_services},
+    {active, NS_RET_CO, take_late_facility_result, with_services},
+
     {facility_pending, NS_HOLD_CO, take_facility_result, with_services},
     {facility_pending, NS_RET_CO, take_facility_result, with_services},
     {facility_pending, NS_FAC_DONE, take_facility_result, with_services},
     {facility_pending, ACU_FACILITY_RQ, cc_snd_acu_facility_co_reject, with_services},
 
     {suspend_request, NS_SUSPEND_CO, confirm_suspension, with_suspension},
+    // The call is active until the network has parked it, but has its one request out.
+    {suspend_request, ACU_USER_INFO_RQ, cc_process_acu_user_info_rq},
+    {suspend_request, NS_USER_INFO_IN, cc_process_ns_user_info_in},
+    {suspend_request, ACU_INFO_RQ, send_feature},
+    {suspend_request, ACU_INFORMATION_RQ, cc_process_acu_information_rq},
+    {suspend_request, ACU_DIGIT_RQ, send_keypad},
+    {suspend_request, NS_CONN_CO, report_charging},
+    {suspend_request, ACU_FACILITY_RQ, cc_snd_acu_facility_co_reject},
     {resume_request, NS_RESUME_CO, confirm_resumption, with_suspension},
     {diversion_pending, NS_REG_DONE, confirm_diversion, with_services},
     {disconnect_indication, ACU_CLEAR_RS, release_for_user},
 };
 
+const Transition* find_row(CallState state, Event event) {
+  if (state == presented_after_overlap) state = presented;
+  for (const Transition& row : transitions) {
+    if (row.state == state && row.event == event) return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
+// A wait for the network's answer takes nothing away from the state that the call waits in.
 void cc_state_driven(Job& job) {
-  const CallState state = job.call->state == presented_after_overlap ? presented : job.call->state;
-  for (const Transition& row : transitions) {
-    if (row.state != state || row.event != job.event) continue;
-    if (row.needs == nullptr || job.parameters().*row.needs) row.handle(job);
-    return;
-  }
+  const cc_call_rec& call = *job.call;
+  const Transition* row = find_row(call.state, job.event);
+  const bool meanwhile = row == nullptr && call.state == facility_pending;
+  if (meanwhile) row = find_row(call.previous_state, job.event);
+  if (row == nullptr || (row->needs != nullptr && !(job.parameters().*row->needs))) return;
+  if (meanwhile) return serve_while_waiting(job, row->handle);
+  row->handle(job);
 }
 
 }  // namespace brm::call_control

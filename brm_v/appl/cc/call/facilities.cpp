@@ -160,6 +160,37 @@ void take_facility_result(Job& job) {
                                    cause == Cause::none ? job.call->channels.first() : job.channels.first());
 }
 
+// The network refused to undo an acknowledgement that came after the MP was told the request had failed, so
+// the call is as the network has it, and the MP hears so.
+void take_late_facility_result(Job& job) {
+  cc_call_rec& call = *job.call;
+  const FacilityCode code = job.event == NS_HOLD_CO ? FacilityCode::hold : FacilityCode::retrieve;
+  if (!job.user.takes_calls() || cc_read_cause_from_ns(job) != Cause::none || !is_possible(job, code)) return;
+  call.pending_facility = code;
+  take_facility_result(job);
+  call.pending_facility = FacilityCode::none;
+}
+
+void serve_while_waiting(Job& job, Handler handle) {
+  cc_call_rec& call = *job.call;
+  const CallState waiting_in = call.previous_state;
+  const FacilityCode pending = call.pending_facility;
+  // The MP knows nothing of a keypad request, so what it asks for meanwhile is served as if there were none.
+  const bool for_keypad = call.display_wait.running();
+  if (for_keypad) call.pending_facility = FacilityCode::none;
+  call.state = waiting_in;
+  handle(job);
+  if (call.state == waiting_in) {
+    call.state = CallState::facility_pending;
+    call.previous_state = waiting_in;
+    call.pending_facility = pending;
+  } else if (call.state != CallState::facility_pending) {
+    // Moved on, the call waits no more; the display still takes effect should it come.
+    call.display_wait.release();
+    call.pending_facility = FacilityCode::none;
+  }
+}
+
 void indicate_hold_or_retrieve(Job& job) {
   cc_snd_to_user(job, job.event == NS_HOLD_IN ? ACU_HOLD_IN : ACU_RET_IN, UserPrimitive{2});
 }
@@ -172,6 +203,7 @@ void answer_hold_or_retrieve(Job& job) {
 
 void note_keypad_request(Job& job, os::ConstBytes keypad) {
   cc_call_rec& call = *job.call;
+  if (call.pending_facility != FacilityCode::none) return;
   const bool to_hold = !call.held && equals(keypad, "*75#");
   if (!to_hold && !(call.held && equals(keypad, "*76#"))) return;
   await(call, to_hold ? FacilityCode::hold : FacilityCode::retrieve);

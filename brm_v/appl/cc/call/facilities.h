@@ -13,6 +13,11 @@ void confirm_facility(Job& job);
 
 void request_facility(Job& job);
 void take_facility_result(Job& job);
+void take_late_facility_result(Job& job);
+
+// Serves an event of the state that the call waits in, as that state would, and waits on unless the event
+// moves the call on.
+void serve_while_waiting(Job& job, Handler handle);
 
 // On the network side, where the terminal asks and the user decides.
 void indicate_hold_or_retrieve(Job& job);

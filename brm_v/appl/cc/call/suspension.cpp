@@ -23,6 +23,11 @@ UserPrimitive confirmation_of(Job& job, Result result, Cause cause = {}) {
 }  // namespace
 
 void request_suspension(Job& job) {
+  // The network answers one request at a time, and the MP's hold or retrieve is still to be answered.
+  if (job.call->pending_facility != FacilityCode::none) {
+    return cc_snd_to_user(job, ACU_SUSPEND_CO,
+                          confirmation_of<Suspend>(job, Result::failed, Cause::wrong_state));
+  }
   if (cc_snd_to_ns(job, NS_SUSPEND_RQ, {.call_identity = read_string(job, Suspend::call_identity)})) {
     job.call->cc_set_state(CallState::suspend_request);
   }
