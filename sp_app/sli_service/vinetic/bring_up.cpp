@@ -12,6 +12,7 @@
 #include "sp_app/sli_service/vinetic/signalling.h"
 #include "sp_app/sli_service/vinetic/slot_record.h"
 #include "sp_app/sli_service/vinetic/supervision.h"
+#include "sp_app/sli_service/vinetic/trace.h"
 
 namespace sp::vxt {
 namespace {
@@ -176,7 +177,9 @@ Step configure_channels(Slot slot) {
 
 Step open_ports(Slot slot) {
   for (const HwPort port : channels_of(slot)) porttb[port].port_kind = cardtb[slot];
-  restore_reversals(slot);
+  for (const HwPort port : channels_of(slot)) {
+    if (is_fitted(port)) report_failure(follow_orders(port), line_mode_failure, port);
+  }
   end_alarms_of_reload(slot);
   vxt_init_recovery_cnt[slot] = 0;
   return Step::running;

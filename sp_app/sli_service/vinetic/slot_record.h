@@ -35,6 +35,7 @@ struct LineCache {
   bool mode_report_due;    // the chip has said that it is changing the mode itself
   bool resend_due;         // the chip has refused part of the line, which goes again whole
   bool discriminator_due;  // the chip has refused the last switch of the hook discriminator
+  bool orders_due;         // the chip has refused part of setting the line by its call's orders
 };
 
 struct SignallingCache {

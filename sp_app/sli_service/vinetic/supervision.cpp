@@ -47,6 +47,10 @@ bool set_mode(HwPort port, LineMode mode, const char* failure) {
   return !failed(report_failure(VXT_LL_ALM_Line_Mode_Set(port, mode), failure, port));
 }
 
+bool restore(HwPort port, const char* failure) {
+  return !failed(report_failure(follow_orders(port), failure, port));
+}
+
 // A card that has been pulled is left to the card supervision. A transfer that once failed fails every later
 // command to the slot until the card is brought up again, although the chip itself answers as configured.
 void check_link(Slot slot) {
@@ -73,14 +77,16 @@ void check_temperature(HwPort port) {
   watch.overtemp_disabled = true;
 }
 
+// The rest is over even if the chip refuses the line for now, as a refused line is sent again.
 void watch_cooling(HwPort port) {
   LineWatch& watch = channel(port).watch;
   if (!watch.overtemp_disabled || !runs_out(watch.overtemp_restore_timer)) return;
   watch.overtemp_disabled = false;
-  if (!set_mode(port, LineMode::standby, heat_mode_failure)) return;
-  SLI3_Temperature_Alarm(port.slot(), port.position(), cleared);
-  memory(port).heat_alarm = false;
-  print_channel("\r\n[VXT] S:0x%02X C:0x%02X 60secs expired. Line mode was set to standby.", port);
+  const bool restored = restore(port, heat_mode_failure);
+  if (std::exchange(memory(port).heat_alarm, false))
+    SLI3_Temperature_Alarm(port.slot(), port.position(), cleared);
+  if (restored)
+    print_channel("\r\n[VXT] S:0x%02X C:0x%02X 60secs expired. Line mode was set to standby.", port);
 }
 
 // The event that ends the ground key brings the line back.
@@ -117,7 +123,7 @@ void watch_loop(HwPort port) {
   if (watch.longloop_pending && runs_out(watch.longloop_timer)) measure_loop_again(port);
   if (!watch.longloop_disabled || !runs_out(watch.longloop_restore_timer)) return;
   watch.longloop_disabled = false;
-  if (set_mode(port, LineMode::standby, loop_mode_failure)) {
+  if (restore(port, loop_mode_failure)) {
     print_channel("\r\n[SP] SLOT %d CH %d recovered from long loop disabled.", port);
   }
 }

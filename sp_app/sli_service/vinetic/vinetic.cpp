@@ -124,13 +124,10 @@ class VineticDriver final : public StationDriver {
     channel(port).cid_pending = true;
   }
 
-  // A card that is being loaded reverses the call once it runs.
+  // A card that is being loaded, or a line that the supervision holds, reverses the call once it can.
   void reverse_polarity(HwPort port) const override {
-    if (is_up(port.slot())) {
-      order_mode(port, LineMode::reversed);
-    } else if (is_in(porttb[port], StationState::busy)) {
-      memory(port).reversed = true;
-    }
+    if (is_in(porttb[port], StationState::busy)) memory(port).reversed = true;
+    if (is_up(port.slot())) order_mode(port, LineMode::reversed);
   }
 };
 
