@@ -69,9 +69,23 @@ Result put_out(const ChipLock& chip, HwPort port) {
 
 }  // namespace
 
+// Either would feed a line that the supervision holds disabled. The end of the hold sets the lamp again.
 Result VXT_ALM_WML_Activation_Set(HwPort port, bool on) {
   const ChipLock chip(port.slot());
+  if (channel(port).watch.holds_line()) return Result::ok;
   return on ? light(chip, port) : put_out(chip, port);
+}
+
+Result forget_lamp(const ChipLock& chip, HwPort port) {
+  LineCache& line = channel(port).line;
+  if (!line.command.has(LineCommand::lamp)) return Result::ok;
+  if (channel(port).lamp_saved) {
+    if (const Result result = send_configs(chip, port, line.basic_config, line.ring_config); failed(result)) {
+      return result;
+    }
+  }
+  line.command.set(LineCommand::lamp, false);
+  return Result::ok;
 }
 
 void restore_lamp(HwPort port) {

@@ -148,7 +148,9 @@ bool is_set_for(const port_rec& station, const LineCommand& command, LineMode mo
 }
 
 // The MP's reversal lasts as long as the call, and no command would set it again. A disabled line goes to
-// standby first. A step that the chip refuses is taken again whole by the next resend.
+// standby first. A lamp left in the cache from before the line was disabled goes out, or it would show in
+// place of the ringing; a message that waits lights it again once the line is idle. A step that the chip
+// refuses is taken again whole by the next resend.
 Result follow(const ChipLock& chip, HwPort port) {
   LineCache& line = channel(port).line;
   if (channel(port).watch.holds_line()) return Result::ok;
@@ -162,7 +164,8 @@ Result follow(const ChipLock& chip, HwPort port) {
                                                   : LineMode::active;
   Result result = Result::ok;
   if (!is_set_for(station, line.command, wanted)) {
-    if (line.command.feed() == Feed::disabled && wanted != LineMode::standby) {
+    result = forget_lamp(chip, port);
+    if (!failed(result) && line.command.feed() == Feed::disabled && wanted != LineMode::standby) {
       result = set_line_mode(chip, port, LineMode::standby);
     }
     if (!failed(result)) result = set_line_mode(chip, port, wanted);

@@ -89,12 +89,15 @@ void watch_cooling(HwPort port) {
     print_channel("\r\n[VXT] S:0x%02X C:0x%02X 60secs expired. Line mode was set to standby.", port);
 }
 
-// The event that ends the ground key brings the line back.
+// The event that ends the ground key brings the line back; until then the line is held disabled. The flag
+// counts only while a key is reported, so one left from a key that has just ended holds nothing.
 void watch_ground_key(HwPort port) {
   LineWatch& watch = channel(port).watch;
   if (!watch.grounded() || !runs_out(watch.gk_timer)) return;
-  set_mode(port, LineMode::disabled,
-           "\r\n[VXT] SLOT:0x%02X CH:0x%02X Line Mode Setting Error. from GK recovery timer.");
+  watch.gk_disabled = false;
+  watch.gk_disabled =
+      set_mode(port, LineMode::disabled,
+               "\r\n[VXT] SLOT:0x%02X CH:0x%02X Line Mode Setting Error. from GK recovery timer.");
 }
 
 void measure_loop_again(HwPort port) {

@@ -78,8 +78,10 @@ class VineticDriver final : public StationDriver {
 
   uint8_t ring_delay(HwPort port, uint8_t turn) const override { return turn ^ (port.position() % 8); }
 
+  // A line that the supervision holds is not rung, and its first pause, which starts the caller ID, waits
+  // until the line is let go.
   bool holds_line(HwPort port) const override {
-    return porttb[port].cid_started && channel(port).cid_sending;
+    return (porttb[port].cid_started && channel(port).cid_sending) || channel(port).watch.holds_line();
   }
 
   void ring(HwPort port, bool burst) const override {
