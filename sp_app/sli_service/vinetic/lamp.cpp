@@ -57,10 +57,11 @@ Result light(const ChipLock& chip, HwPort port) {
   return send(chip, port, command);
 }
 
+// A line that is off-hook stays active, and one that the MP's open loop has disabled stays so.
 Result put_out(const ChipLock& chip, HwPort port) {
   LineCache& line = channel(port).line;
   if (!line.command.has(LineCommand::lamp)) return Result::lamp_not_on;
-  if (line.command.feed() != Feed::active) line.command.set_feed(Feed::standby);
+  if (!is_one_of(line.command.feed(), Feed::active, Feed::disabled)) line.command.set_feed(Feed::standby);
   line.command.set(LineCommand::lamp, false);
   const Result result = send(chip, port, line.command);
   if (failed(result) || !channel(port).lamp_saved) return result;
