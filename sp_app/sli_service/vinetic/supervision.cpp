@@ -90,7 +90,8 @@ void watch_cooling(HwPort port) {
 }
 
 // The event that ends the ground key brings the line back; until then the line is held disabled. The flag
-// counts only while a key is reported, so one left from a key that has just ended holds nothing.
+// counts only while a key is reported, so one left from a key that has just ended holds nothing. A disable
+// that the chip refused is tried again the next second, for as long as the key lasts.
 void watch_ground_key(HwPort port) {
   LineWatch& watch = channel(port).watch;
   if (!watch.grounded() || !runs_out(watch.gk_timer)) return;
@@ -98,6 +99,7 @@ void watch_ground_key(HwPort port) {
   watch.gk_disabled =
       set_mode(port, LineMode::disabled,
                "\r\n[VXT] SLOT:0x%02X CH:0x%02X Line Mode Setting Error. from GK recovery timer.");
+  if (!watch.gk_disabled) watch.gk_timer = 1;
 }
 
 void measure_loop_again(HwPort port) {
@@ -112,8 +114,13 @@ void measure_loop_again(HwPort port) {
     return;
   }
 
+  // A disable that the chip refused waits for the next second's finding, which an on-hook ends.
+  if (!set_mode(port, LineMode::disabled, loop_mode_failure)) {
+    watch.longloop_count = findings_needed - 1;
+    watch.longloop_timer = 1;
+    return;
+  }
   watch.longloop_pending = false;
-  if (!set_mode(port, LineMode::disabled, loop_mode_failure)) return;
   watch.longloop_restore_timer = rest_seconds;
   watch.longloop_disabled = true;
   print_channel("\r\n[SP] SLOT %d CH %d long loop detected. line mode switch to disabled.", port);
