@@ -148,9 +148,9 @@ bool is_set_for(const port_rec& station, const LineCommand& command, LineMode mo
 }
 
 // The MP's reversal lasts as long as the call, and no command would set it again. A disabled line goes to
-// standby first. A lamp left in the cache from before the line was disabled goes out, or it would show in
-// place of the ringing; a message that waits lights it again once the line is idle. A step that the chip
-// refuses is taken again whole by the next resend.
+// standby first. A lamp that the line does not show, or that a change of the line puts out, leaves the cache,
+// or it would show in place of the ringing; a message that waits lights it again once the line is idle. A
+// step that the chip refuses is taken again whole by the next resend.
 Result follow(const ChipLock& chip, HwPort port) {
   LineCache& line = channel(port).line;
   if (channel(port).watch.holds_line()) return Result::ok;
@@ -162,10 +162,11 @@ Result follow(const ChipLock& chip, HwPort port) {
                           : !is_off_hook(station) ? LineMode::standby
                           : reversed              ? LineMode::reversed
                                                   : LineMode::active;
+  const bool is_set = is_set_for(station, line.command, wanted);
   Result result = Result::ok;
-  if (!is_set_for(station, line.command, wanted)) {
-    result = forget_lamp(chip, port);
-    if (!failed(result) && line.command.feed() == Feed::disabled && wanted != LineMode::standby) {
+  if (!is_set || line.command.feed() != Feed::ringing) result = forget_lamp(chip, port);
+  if (!is_set && !failed(result)) {
+    if (line.command.feed() == Feed::disabled && wanted != LineMode::standby) {
       result = set_line_mode(chip, port, LineMode::standby);
     }
     if (!failed(result)) result = set_line_mode(chip, port, wanted);
