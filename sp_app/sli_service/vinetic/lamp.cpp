@@ -70,7 +70,8 @@ Result put_out(const ChipLock& chip, HwPort port) {
 
 }  // namespace
 
-// Either would feed a line that the supervision holds disabled. The end of the hold sets the lamp again.
+// A line that the supervision holds keeps its lamp as it is, as putting one out would feed the line. The end
+// of the hold sets the lamp as the MP last ordered it.
 Result VXT_ALM_WML_Activation_Set(HwPort port, bool on) {
   const ChipLock chip(port.slot());
   if (channel(port).watch.holds_line()) return Result::ok;
