@@ -5,6 +5,7 @@
 #include "sp_app/core/bus.h"
 #include "sp_app/core/delays.h"
 #include "sp_app/sli_service/station_driver.h"
+#include "sp_app/sli_service/vinetic/caller_id_sender.h"
 #include "sp_app/sli_service/vinetic/download.h"
 #include "sp_app/sli_service/vinetic/events.h"
 #include "sp_app/sli_service/vinetic/host.h"
@@ -12,6 +13,7 @@
 #include "sp_app/sli_service/vinetic/signalling.h"
 #include "sp_app/sli_service/vinetic/slot_record.h"
 #include "sp_app/sli_service/vinetic/supervision.h"
+#include "sp_app/sli_service/vinetic/trace.h"
 
 namespace sp::vxt {
 namespace {
@@ -92,13 +94,18 @@ Step leave_reset(Slot slot) {
   return Step::greet_chip;
 }
 
-// A caller ID that has not begun to go out waits for the first pause of the ringing, which goes on once the
-// card runs.
+// A caller ID that has not begun to go out waits for the next pause of the ringing, which goes on once the
+// card runs. One that was waiting for this pause is sent in the next.
 void clear_record(const ChipLock& chip) {
   std::array<std::optional<mdmf_cid_msg>, most_channels> waiting{};
   for (const HwPort port : channels_of(chip.slot)) {
     const ChannelRecord& record = channel(port);
-    if (record.cid_pending && !porttb[port].cid_started) waiting[port.position()] = record.cid_message;
+    port_rec& station = porttb[port];
+    if (!record.cid_pending || has_begun_caller_id(port)) continue;
+    if (station.cid_started && !is_in(station, StationState::ringing)) continue;
+    waiting[port.position()] = record.cid_message;
+    station.cid_ring_req = station.cid_ring_req || station.cid_started;
+    station.cid_started = false;
   }
   vxt_chipinfo[chip.slot] = {};
   for (const HwPort port : channels_of(chip.slot)) {
@@ -176,7 +183,9 @@ Step configure_channels(Slot slot) {
 
 Step open_ports(Slot slot) {
   for (const HwPort port : channels_of(slot)) porttb[port].port_kind = cardtb[slot];
-  restore_reversals(slot);
+  for (const HwPort port : channels_of(slot)) {
+    if (is_fitted(port)) report_failure(follow_orders(port), line_mode_failure, port);
+  }
   end_alarms_of_reload(slot);
   vxt_init_recovery_cnt[slot] = 0;
   return Step::running;

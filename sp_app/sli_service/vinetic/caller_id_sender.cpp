@@ -69,6 +69,8 @@ void send_test_message() {
 
 }  // namespace
 
+bool has_begun_caller_id(HwPort port) { return channel(port).cid_tick >= start_sending; }
+
 void step_caller_id_test() {
   if (!vxt_cid_tx_enable) return;
   switch (++vxt_cid_tx_phase) {

@@ -57,10 +57,11 @@ Result light(const ChipLock& chip, HwPort port) {
   return send(chip, port, command);
 }
 
+// A line that is off-hook stays active, and one that the MP's open loop has disabled stays so.
 Result put_out(const ChipLock& chip, HwPort port) {
   LineCache& line = channel(port).line;
   if (!line.command.has(LineCommand::lamp)) return Result::lamp_not_on;
-  if (line.command.feed() != Feed::active) line.command.set_feed(Feed::standby);
+  if (!is_one_of(line.command.feed(), Feed::active, Feed::disabled)) line.command.set_feed(Feed::standby);
   line.command.set(LineCommand::lamp, false);
   const Result result = send(chip, port, line.command);
   if (failed(result) || !channel(port).lamp_saved) return result;
@@ -69,9 +70,24 @@ Result put_out(const ChipLock& chip, HwPort port) {
 
 }  // namespace
 
+// A line that the supervision holds keeps its lamp as it is, as putting one out would feed the line. The end
+// of the hold sets the lamp as the MP last ordered it.
 Result VXT_ALM_WML_Activation_Set(HwPort port, bool on) {
   const ChipLock chip(port.slot());
+  if (channel(port).watch.holds_line()) return Result::ok;
   return on ? light(chip, port) : put_out(chip, port);
+}
+
+Result forget_lamp(const ChipLock& chip, HwPort port) {
+  LineCache& line = channel(port).line;
+  if (!line.command.has(LineCommand::lamp)) return Result::ok;
+  if (channel(port).lamp_saved) {
+    if (const Result result = send_configs(chip, port, line.basic_config, line.ring_config); failed(result)) {
+      return result;
+    }
+  }
+  line.command.set(LineCommand::lamp, false);
+  return Result::ok;
 }
 
 void restore_lamp(HwPort port) {

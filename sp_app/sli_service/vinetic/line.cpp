@@ -3,6 +3,7 @@
 #include "sp_app/core/port_record.h"
 #include "sp_app/core/station_timings.h"
 #include "sp_app/sli_service/station_record.h"
+#include "sp_app/sli_service/vinetic/lamp.h"
 #include "sp_app/sli_service/vinetic/mailbox.h"
 #include "sp_app/sli_service/vinetic/signalling.h"
 #include "sp_app/sli_service/vinetic/slot_record.h"
@@ -127,6 +128,54 @@ Result start_line(HwPort port) {
   return report_failure(switch_discriminator(chip, port, !open), discriminator_failure, port);
 }
 
+Result set_line_mode(const ChipLock& chip, HwPort port, LineMode mode) {
+  LineCommand& command = channel(port).line.command;
+  command.set(LineCommand::one_shot, false);
+  if (!change_mode(command, mode)) return Result::mode_not_allowed;
+  return send_line(chip, port);
+}
+
+// A ringing line is the ring service's, as long as it is fed.
+bool is_set_for(const port_rec& station, const LineCommand& command, LineMode mode) {
+  const Feed feed = command.feed();
+  switch (mode) {
+    case LineMode::disabled: return feed == Feed::disabled;
+    case LineMode::standby:
+      return feed == Feed::standby || (feed != Feed::disabled && is_in(station, StationState::ringing));
+    default:
+      return feed == Feed::active && command.has(LineCommand::reversed) == (mode == LineMode::reversed);
+  }
+}
+
+// The MP's reversal lasts as long as the call, and no command would set it again. A disabled line goes to
+// standby first. A lamp that the line does not show, or that a change of the line puts out, leaves the cache,
+// or it would show in place of the ringing; a message that waits lights it again once the line is idle. A
+// step that the chip refuses is taken again whole by the next resend.
+Result follow(const ChipLock& chip, HwPort port) {
+  LineCache& line = channel(port).line;
+  if (channel(port).watch.holds_line()) return Result::ok;
+  const port_rec& station = porttb[port];
+  bool& reversed = memory(port).reversed;
+  reversed = reversed && is_in(station, StationState::busy);
+
+  const LineMode wanted = has_loop_open(station)  ? LineMode::disabled
+                          : !is_off_hook(station) ? LineMode::standby
+                          : reversed              ? LineMode::reversed
+                                                  : LineMode::active;
+  const bool is_set = is_set_for(station, line.command, wanted);
+  Result result = Result::ok;
+  if (!is_set || line.command.feed() != Feed::ringing) result = forget_lamp(chip, port);
+  if (!is_set && !failed(result)) {
+    if (line.command.feed() == Feed::disabled && wanted != LineMode::standby) {
+      result = set_line_mode(chip, port, LineMode::standby);
+    }
+    if (!failed(result)) result = set_line_mode(chip, port, wanted);
+  }
+  line.orders_due = refused(port, result);
+  if (wanted == LineMode::standby) restore_lamp_when_idle(port);
+  return result;
+}
+
 }  // namespace
 
 // The lamp timing has come with the coefficients.
@@ -153,34 +202,28 @@ Result VXT_ALM_LineInit(Slot slot) {
   });
 }
 
-// The record keeps the new mode even if the chip does not get it.
+// The record keeps the new mode even if the chip does not get it. A line that is disabled keeps the polarity
+// of its call in memory, for when it is fed again.
 Result VXT_LL_ALM_Line_Mode_Set(HwPort port, LineMode mode) {
   const ChipLock chip(port.slot());
   if (channel(port).watch.holds_line()) return Result::ok;
-  LineCache& line = channel(port).line;
-  line.command.set(LineCommand::one_shot, false);
-  if (!change_mode(line.command, mode)) return Result::mode_not_allowed;
-  memory(port).reversed = line.command.has(LineCommand::reversed);
-  return send_line(chip, port);
+  const Result result = set_line_mode(chip, port, mode);
+  if (result != Result::mode_not_allowed && mode != LineMode::disabled) {
+    memory(port).reversed = channel(port).line.command.has(LineCommand::reversed);
+  }
+  return result;
 }
 
-// The MP's reversal lasts as long as the call, and no command would set it again.
-void restore_reversals(Slot slot) {
-  for_each_fitted(slot, [](HwPort port) {
-    bool& reversed = memory(port).reversed;
-    reversed = reversed && is_in(porttb[port], StationState::busy);
-    if (reversed) report_failure(VXT_LL_ALM_Line_Mode_Set(port, LineMode::reversed), line_mode_failure, port);
-    return Result::ok;
-  });
-}
+Result follow_orders(HwPort port) { return follow(ChipLock(port.slot()), port); }
 
 // The flag is read first without the lock, so that lines with nothing to send again never wait for the chip.
 Result resend_line(HwPort port) {
-  const ChannelRecord& record = channel(port);
-  if (!record.line.resend_due) return Result::ok;
+  const LineCache& line = channel(port).line;
+  if (!line.resend_due && !line.orders_due) return Result::ok;
   const ChipLock chip(port.slot());
-  if (!record.line.resend_due || record.watch.holds_line()) return Result::ok;
-  return send_line(chip, port);
+  if (channel(port).watch.holds_line()) return Result::ok;
+  const Result result = line.resend_due ? send_line(chip, port) : Result::ok;
+  return failed(result) || !line.orders_due ? result : follow(chip, port);
 }
 
 Result VXT_LL_ALM_Line_Type_Set(HwPort port, int type) {

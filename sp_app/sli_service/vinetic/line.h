@@ -18,10 +18,14 @@ Result VXT_ALM_LineInit(Slot slot);
 // standby before it can be active or ring.
 Result VXT_LL_ALM_Line_Mode_Set(HwPort port, LineMode mode);
 
-// Once the card has been loaded again: a call that goes on gets back the polarity that it had.
-void restore_reversals(Slot slot);
+// Sets a line as its call and the MP's orders want it, once nothing of ours holds it any more: after a rest,
+// a ground key, a reload. A loop that the MP opened stays open, a call gets back its feed and the reversal
+// that the MP gave it, and an idle line is in standby with its lamp lit again once the state machine finds it
+// idle.
+Result follow_orders(HwPort port);
 
-// Sends a line again whose last change the chip refused, unless the supervision holds it.
+// Sends a line again whose last change the chip refused, unless the supervision holds it, and goes on setting
+// it by its orders where the chip refused that.
 Result resend_line(HwPort port);
 
 // Types 0 to 2 are stations, and 3 is a trunk. These cards have stations only, so nothing calls it.

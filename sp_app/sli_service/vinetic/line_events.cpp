@@ -88,9 +88,7 @@ void end_ground_key(HwPort port, bool LineWatch::*key, const char* text) {
   LineWatch& watch = channel(port).watch;
   watch.*key = false;
   if (watch.grounded()) return;
-  report_failure(VXT_LL_ALM_Line_Mode_Set(port, LineMode::standby),
-                 "\r\n[VXT] SLOT:0x%02X CH:0x%02X Line Setting Error.", port);
-  restore_lamp_when_idle(port);
+  report_failure(follow_orders(port), "\r\n[VXT] SLOT:0x%02X CH:0x%02X Line Setting Error.", port);
 }
 
 // Only the mode that ends a transit is news.

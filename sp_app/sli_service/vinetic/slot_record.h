@@ -35,6 +35,7 @@ struct LineCache {
   bool mode_report_due;    // the chip has said that it is changing the mode itself
   bool resend_due;         // the chip has refused part of the line, which goes again whole
   bool discriminator_due;  // the chip has refused the last switch of the hook discriminator
+  bool orders_due;         // the chip has refused part of setting the line by its call's orders
 };
 
 struct SignallingCache {
@@ -60,6 +61,7 @@ struct LineWatch {
   bool gk_low;
   bool gk_high;
   uint8_t gk_timer;
+  bool gk_disabled;  // a lasting ground key has disabled the line, which stays so until the key ends
   uint32_t gk_count;
 
   bool longloop_pending;
@@ -72,7 +74,9 @@ struct LineWatch {
       closed_loop_timer;  // a hook discriminator that has just started has this long to find a closed loop
 
   bool grounded() const { return gk_low || gk_high; }
-  bool holds_line() const { return overtemp_disabled || longloop_disabled || (grounded() && gk_timer != 0); }
+  bool holds_line() const {
+    return overtemp_disabled || longloop_disabled || (grounded() && (gk_timer != 0 || gk_disabled));
+  }
 };
 
 struct ChannelRecord {

@@ -47,6 +47,10 @@ bool set_mode(HwPort port, LineMode mode, const char* failure) {
   return !failed(report_failure(VXT_LL_ALM_Line_Mode_Set(port, mode), failure, port));
 }
 
+bool restore(HwPort port, const char* failure) {
+  return !failed(report_failure(follow_orders(port), failure, port));
+}
+
 // A card that has been pulled is left to the card supervision. A transfer that once failed fails every later
 // command to the slot until the card is brought up again, although the chip itself answers as configured.
 void check_link(Slot slot) {
@@ -73,22 +77,29 @@ void check_temperature(HwPort port) {
   watch.overtemp_disabled = true;
 }
 
+// The rest is over even if the chip refuses the line for now, as a refused line is sent again.
 void watch_cooling(HwPort port) {
   LineWatch& watch = channel(port).watch;
   if (!watch.overtemp_disabled || !runs_out(watch.overtemp_restore_timer)) return;
   watch.overtemp_disabled = false;
-  if (!set_mode(port, LineMode::standby, heat_mode_failure)) return;
-  SLI3_Temperature_Alarm(port.slot(), port.position(), cleared);
-  memory(port).heat_alarm = false;
-  print_channel("\r\n[VXT] S:0x%02X C:0x%02X 60secs expired. Line mode was set to standby.", port);
+  const bool restored = restore(port, heat_mode_failure);
+  if (std::exchange(memory(port).heat_alarm, false))
+    SLI3_Temperature_Alarm(port.slot(), port.position(), cleared);
+  if (restored)
+    print_channel("\r\n[VXT] S:0x%02X C:0x%02X 60secs expired. Line mode was set to standby.", port);
 }
 
-// The event that ends the ground key brings the line back.
+// The event that ends the ground key brings the line back; until then the line is held disabled. The flag
+// counts only while a key is reported, so one left from a key that has just ended holds nothing. A disable
+// that the chip refused is tried again the next second, for as long as the key lasts.
 void watch_ground_key(HwPort port) {
   LineWatch& watch = channel(port).watch;
   if (!watch.grounded() || !runs_out(watch.gk_timer)) return;
-  set_mode(port, LineMode::disabled,
-           "\r\n[VXT] SLOT:0x%02X CH:0x%02X Line Mode Setting Error. from GK recovery timer.");
+  watch.gk_disabled = false;
+  watch.gk_disabled =
+      set_mode(port, LineMode::disabled,
+               "\r\n[VXT] SLOT:0x%02X CH:0x%02X Line Mode Setting Error. from GK recovery timer.");
+  if (!watch.gk_disabled) watch.gk_timer = 1;
 }
 
 void measure_loop_again(HwPort port) {
@@ -103,8 +114,13 @@ void measure_loop_again(HwPort port) {
     return;
   }
 
+  // A disable that the chip refused waits for the next second's finding, which an on-hook ends.
+  if (!set_mode(port, LineMode::disabled, loop_mode_failure)) {
+    watch.longloop_count = findings_needed - 1;
+    watch.longloop_timer = 1;
+    return;
+  }
   watch.longloop_pending = false;
-  if (!set_mode(port, LineMode::disabled, loop_mode_failure)) return;
   watch.longloop_restore_timer = rest_seconds;
   watch.longloop_disabled = true;
   print_channel("\r\n[SP] SLOT %d CH %d long loop detected. line mode switch to disabled.", port);
@@ -117,7 +133,7 @@ void watch_loop(HwPort port) {
   if (watch.longloop_pending && runs_out(watch.longloop_timer)) measure_loop_again(port);
   if (!watch.longloop_disabled || !runs_out(watch.longloop_restore_timer)) return;
   watch.longloop_disabled = false;
-  if (set_mode(port, LineMode::standby, loop_mode_failure)) {
+  if (restore(port, loop_mode_failure)) {
     print_channel("\r\n[SP] SLOT %d CH %d recovered from long loop disabled.", port);
   }
 }

@@ -78,8 +78,10 @@ class VineticDriver final : public StationDriver {
 
   uint8_t ring_delay(HwPort port, uint8_t turn) const override { return turn ^ (port.position() % 8); }
 
+  // A line that the supervision holds is not rung, and its first pause, which starts the caller ID, waits
+  // until the line is let go.
   bool holds_line(HwPort port) const override {
-    return porttb[port].cid_started && channel(port).cid_sending;
+    return (porttb[port].cid_started && channel(port).cid_sending) || channel(port).watch.holds_line();
   }
 
   void ring(HwPort port, bool burst) const override {
@@ -124,13 +126,10 @@ class VineticDriver final : public StationDriver {
     channel(port).cid_pending = true;
   }
 
-  // A card that is being loaded reverses the call once it runs.
+  // A card that is being loaded, or a line that the supervision holds, reverses the call once it can.
   void reverse_polarity(HwPort port) const override {
-    if (is_up(port.slot())) {
-      order_mode(port, LineMode::reversed);
-    } else if (is_in(porttb[port], StationState::busy)) {
-      memory(port).reversed = true;
-    }
+    if (is_in(porttb[port], StationState::busy)) memory(port).reversed = true;
+    if (is_up(port.slot())) order_mode(port, LineMode::reversed);
   }
 };
 
