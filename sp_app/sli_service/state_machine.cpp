@@ -135,15 +135,10 @@ constexpr StateHandler state_handlers[] = {idle,      busy,     ringing,      op
                                            loop_open, clearing, ring_stopped, parked};
 
 // A card that has been reset, or has lost its power, comes back with its lines idle and its paths off, while
-// its calls go on.
-void resume(const Station& station) {
-  if (is_in(station.record, StationState::busy)) station.act(LineAction::answer);
-  if (is_in(station.record, StationState::loop_open)) station.act(LineAction::open);
-}
-
+// its calls and the MP's orders go on: the first pass after it sets them again.
 void serve(const Station& station, bool resumed) {
   if (!station.driver.admit(station.port)) return;
-  if (resumed) resume(station);
+  if (resumed) station.driver.restore_line(station.port);
   if (station.record.state >= std::size(state_handlers)) return enter(station.record, StationState::idle);
   state_handlers[station.record.state](station);
 }

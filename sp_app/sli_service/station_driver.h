@@ -104,6 +104,10 @@ class StationDriver {
   // On every pass that finds the port idle: settings that had to wait for that.
   virtual void keep_up(HwPort /*port*/) const {}
 
+  // The line has lost what it was told, as its card was reset, and is set again as its state and the MP's
+  // orders call for. By default a call is answered and an open loop opened again.
+  virtual void restore_line(HwPort port) const;
+
   // Periodic jobs
 
   // Whether the group is sampled and rung. By default: it has come up, has power, and its card is neither
