@@ -175,6 +175,10 @@ constexpr uint8_t staggered_ring_delay(unsigned circuit, uint8_t turn) { return 
 // The group's card or module is neither held in reset nor waiting for its restart.
 bool is_reset_quiet(const StationGroup& group);
 
+// A codec of the group has been programmed anew and has left its lines idle. The group's next pass sets
+// them again, as after a reset. From any thread.
+void restore_lines(const StationGroup& group);
+
 // The wait before a bring-up, timed in the group's first port record. It ends after more than `seconds`,
 // once the group is reset quiet and the MP has sent the codec law.
 void start_settling(const StationGroup& group);
