@@ -127,7 +127,8 @@ void slc16_2_mw_control() {
     if (!signal) return;
     for (const HwPort port : card.ports()) {
       const port_rec& station = porttb[port];
-      if (is_ringing(station) || is_off_hook(station)) continue;
+      // The signal is a feed, and would end an open loop that the MP ordered.
+      if (is_ringing(station) || is_off_hook(station) || has_loop_open(station)) continue;
       set_slic(port, shown && shows_message(station) ? *signal : Slic::idle);
     }
   });

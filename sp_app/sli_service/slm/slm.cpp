@@ -169,7 +169,8 @@ void slm_mw_control() {
   for_each_station_group([shown](const StationGroup& group) {
     if (group.type != CardType::slm || !LP_CARD_STS[group.slot] || !driver.is_live(group)) return;
     for (const HwPort port : group.ports()) {
-      if (shows_message(porttb[port])) show_message(port, shown);
+      // The lamp feed would end an open loop that the MP ordered.
+      if (shows_message(porttb[port]) && !has_loop_open(porttb[port])) show_message(port, shown);
     }
   });
 }
