@@ -104,8 +104,8 @@ class StationDriver {
   // On every pass that finds the port idle: settings that had to wait for that.
   virtual void keep_up(HwPort /*port*/) const {}
 
-  // The line has lost what it was told, as its card was reset, and is set again as its state and the MP's
-  // orders call for. By default a call is answered and an open loop opened again.
+  // The line has lost what it was told, as its card was reset or its codec programmed anew, and is set again
+  // as its state and the MP's orders call for. By default a call is answered and an open loop opened again.
   virtual void restore_line(HwPort port) const;
 
   // Periodic jobs

@@ -98,6 +98,8 @@ class SlacDriver final : public StationDriver {
   }
 
   void ring(HwPort port, bool burst) const override { set_slic(port, burst ? Slic::ringing : Slic::idle); }
+
+  // A reversed call is reversed again, where another is answered.
   void restore_line(HwPort port) const override {
     if (REVERSED[port] && is_in(porttb[port], StationState::busy)) return set_slic(port, Slic::reversed);
     StationDriver::restore_line(port);
