@@ -9,13 +9,16 @@ namespace {
 
 constinit Slot SLC2_RECOVERY_SLOT;
 
+// A codec programmed anew leaves the calls on its lines idle, and the MP's orders undone.
 void check(const StationGroup& group) {
   if (group.init_state() != InitState::running) return;
+  bool set_up = false;
   if (group.type == CardType::slm) {
-    watch_slm_codecs(group.module());
+    set_up = watch_slm_codecs(group.module());
   } else if (is_one_of(group.type, CardType::slac16, CardType::slac8) && LP_CARD_STS[group.slot]) {
-    watch_slac_codecs(group);
+    set_up = watch_slac_codecs(group);
   }
+  if (set_up) restore_lines(group);
 }
 
 }  // namespace

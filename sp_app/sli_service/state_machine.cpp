@@ -134,21 +134,25 @@ using StateHandler = void (*)(const Station&);
 constexpr StateHandler state_handlers[] = {idle,      busy,     ringing,      opening_loop,
                                            loop_open, clearing, ring_stopped, parked};
 
-// A card that has been reset, or has lost its power, comes back with its lines idle and its paths off, while
-// its calls go on.
-void resume(const Station& station) {
-  if (is_in(station.record, StationState::busy)) station.act(LineAction::answer);
-  if (is_in(station.record, StationState::loop_open)) station.act(LineAction::open);
-}
-
+// A card that has been reset or has lost its power, and a codec programmed anew, come back with their lines
+// idle and their paths off, while the calls and the MP's orders go on: the first pass after sets them again.
 void serve(const Station& station, bool resumed) {
   if (!station.driver.admit(station.port)) return;
-  if (resumed) resume(station);
+  if (resumed) station.driver.restore_line(station.port);
   if (station.record.state >= std::size(state_handlers)) return enter(station.record, StationState::idle);
   state_handlers[station.record.state](station);
 }
 
 constinit PerModule<bool> SERVED{};  // in the last pass; a card counts as the module in its first place
+
+// Set by restore_lines(), and cleared only by the pass that has seen it.
+constinit PerModule<bool> LINES_LOST{};
+
+bool take_lines_lost(Module module) {
+  if (!LINES_LOST[module]) return false;
+  LINES_LOST[module] = false;
+  return true;
+}
 
 void act_if_activated(HwPort port, LineAction action) {
   const auto group = group_of(port);
@@ -163,9 +167,12 @@ void slc_srv() {
     const bool served = LP_CARD_STS[group.slot] && driver.supervise(group);
     const bool resumed = !std::exchange(SERVED[group.module()], served);
     if (!served) return;
-    for (const HwPort port : group.ports()) serve({port, porttb[port], driver}, resumed);
+    const bool lost = take_lines_lost(group.module());
+    for (const HwPort port : group.ports()) serve({port, porttb[port], driver}, resumed || lost);
   });
 }
+
+void restore_lines(const StationGroup& group) { LINES_LOST[group.module()] = true; }
 
 void cidSliActive(HwPort port) { act_if_activated(port, LineAction::caller_id); }
 void cidSliDeactive(HwPort port) { act_if_activated(port, LineAction::end_caller_id); }

@@ -28,6 +28,12 @@ bool StationDriver::is_live(const StationGroup& group) const {
   return group.init_state() == InitState::running && POWER_SLOT[group.slot] && is_reset_quiet(group);
 }
 
+void StationDriver::restore_line(HwPort port) const {
+  const port_rec& station = porttb[port];
+  if (is_in(station, StationState::busy)) act(port, LineAction::answer);
+  if (is_in(station, StationState::loop_open)) act(port, LineAction::open);
+}
+
 bool is_reset_quiet(const StationGroup& group) { return !is_restarting(group.module()); }
 
 void start_settling(const StationGroup& group) { timer_1s.start(porttb[group.first_port()]); }

@@ -104,6 +104,10 @@ class StationDriver {
   // On every pass that finds the port idle: settings that had to wait for that.
   virtual void keep_up(HwPort /*port*/) const {}
 
+  // The line has lost what it was told, as its card was reset or its codec programmed anew, and is set again
+  // as its state and the MP's orders call for. By default a call is answered and an open loop opened again.
+  virtual void restore_line(HwPort port) const;
+
   // Periodic jobs
 
   // Whether the group is sampled and rung. By default: it has come up, has power, and its card is neither
@@ -170,6 +174,10 @@ constexpr uint8_t staggered_ring_delay(unsigned circuit, uint8_t turn) { return 
 
 // The group's card or module is neither held in reset nor waiting for its restart.
 bool is_reset_quiet(const StationGroup& group);
+
+// A codec of the group has been programmed anew and has left its lines idle. The group's next pass sets
+// them again, as after a reset. From any thread.
+void restore_lines(const StationGroup& group);
 
 // The wait before a bring-up, timed in the group's first port record. It ends after more than `seconds`,
 // once the group is reset quiet and the MP has sent the codec law.

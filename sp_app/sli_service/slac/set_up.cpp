@@ -130,7 +130,8 @@ bool SLC2_FAULT_CHECK(Slot slot, unsigned chip) {
   return faulty;
 }
 
-// Calls on the chip's channels are not told; their lines fall back to idle.
+// Calls on the chip's channels are not told; their lines fall back to idle until the state machine sets them
+// again.
 void SLC2_SLAC_RECOVERY(Slot slot, unsigned chip) {
   uint8_t failures = 0;
   {
@@ -158,10 +159,14 @@ bool init_slc16_2(const StationGroup& card) {
   return failures == 0;
 }
 
-void watch_slac_codecs(const StationGroup& card) {
+bool watch_slac_codecs(const StationGroup& card) {
+  bool set_up = false;
   for (unsigned chip = 0; chip < chips_of(card); ++chip) {
-    if (SLC2_FAULT_CHECK(card.slot, chip)) SLC2_SLAC_RECOVERY(card.slot, chip);
+    if (!SLC2_FAULT_CHECK(card.slot, chip)) continue;
+    SLC2_SLAC_RECOVERY(card.slot, chip);
+    set_up = true;
   }
+  return set_up;
 }
 
 void SLAC_SW_RESET(Slot slot, unsigned chip) {

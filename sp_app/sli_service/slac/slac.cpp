@@ -23,6 +23,10 @@ constexpr uint8_t variant_with_lamps = 0x55;
 
 constinit Blinker blinker;
 
+// The MP's reversal lasts as long as the call, and nothing but this would set it again after the codec has
+// lost it. Main loop.
+constinit PerPort<bool> REVERSED;
+
 void set_slic(HwPort port, Slic state) {
   const os::Lock lock(os::SharedMutex::station_codecs);
   slac_codec(port).write_channel(port.position() % slac_channels, CodecCommand::slic_pins, os::raw(state));
@@ -68,7 +72,9 @@ class SlacDriver final : public StationDriver {
     return SNO2PWRNO[port];
   }
 
+  // Any change of the line's state ends a reversal.
   void act(HwPort port, LineAction action) const override {
+    REVERSED[port] = false;
     if (SCP_INIT_END[port.slot()] != InitState::running) return;
     switch (action) {
       case LineAction::answer:
@@ -92,7 +98,18 @@ class SlacDriver final : public StationDriver {
   }
 
   void ring(HwPort port, bool burst) const override { set_slic(port, burst ? Slic::ringing : Slic::idle); }
-  void reverse_polarity(HwPort port) const override { set_slic(port, Slic::reversed); }
+
+  // A reversed call is reversed again, where another is answered.
+  void restore_line(HwPort port) const override {
+    if (REVERSED[port] && is_in(porttb[port], StationState::busy)) return set_slic(port, Slic::reversed);
+    StationDriver::restore_line(port);
+  }
+
+  // A card that is reset or being brought up reverses the call once it runs.
+  void reverse_polarity(HwPort port) const override {
+    REVERSED[port] = is_in(porttb[port], StationState::busy);
+    if (is_live(*group_of(port))) set_slic(port, Slic::reversed);
+  }
 };
 
 constexpr SlacDriver driver;
@@ -112,7 +129,8 @@ void slc16_2_mw_control() {
     if (!signal) return;
     for (const HwPort port : card.ports()) {
       const port_rec& station = porttb[port];
-      if (is_ringing(station) || is_off_hook(station)) continue;
+      // The signal is a feed, and would end an open loop that the MP ordered.
+      if (is_ringing(station) || is_off_hook(station) || has_loop_open(station)) continue;
       set_slic(port, shown && shows_message(station) ? *signal : Slic::idle);
     }
   });

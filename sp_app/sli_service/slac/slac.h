@@ -26,8 +26,8 @@ constexpr Codec slac_codec(HwPort port) { return slac_codec(port.slot(), port.po
 // Programs every codec of the card. False when one did not keep what it was given.
 bool init_slc16_2(const StationGroup& card);
 
-// Raises an alarm for each fault, and programs a faulty codec anew.
-void watch_slac_codecs(const StationGroup& card);
+// Raises an alarm for each fault, and programs a faulty codec anew. True when it did.
+bool watch_slac_codecs(const StationGroup& card);
 
 // Every 100 ms.
 void slc16_2_mw_control();

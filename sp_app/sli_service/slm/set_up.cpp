@@ -183,10 +183,14 @@ bool init_slm(Module module) {
   return failures == 0;
 }
 
-void watch_slm_codecs(Module module) {
+bool watch_slm_codecs(Module module) {
+  bool set_up = false;
   for (unsigned chip = 0; chip < slm_chips; ++chip) {
-    if (SLM_FAULT_CHECK(module, chip)) SLM_SLAC_RECOVERY(module, chip);
+    if (!SLM_FAULT_CHECK(module, chip)) continue;
+    SLM_SLAC_RECOVERY(module, chip);
+    set_up = true;
   }
+  return set_up;
 }
 
 void check_slm_timeslot(Module module) {

@@ -17,13 +17,15 @@ constexpr uint8_t status_bit(Module module, unsigned chip) {
   return (chip == 0 ? 0x08 : 0x01) << module.place();
 }
 constexpr uint8_t loop_closed = 0x01;  // in a signalling byte
+constexpr uint8_t no_answer = 0xFF;    // what a codec that has lost its supply or clock reads
 
 using GeneratorSetting = std::array<uint8_t, 11>;
 constexpr GeneratorSetting NOR_D2_REG{0x00, 0x00, 0x00, 0x00, 0x37, 0x42, 0x11, 0x00, 0x00, 0x00, 0x00};
 constexpr GeneratorSetting MW_D2_REG{0x00, 0x3A, 0x08, 0x03, 0x33, 0x00, 0xD3, 0x00, 0x00, 0x00, 0x00};
 
 struct Line {
-  bool closed = false;      // when its chip was last read
+  bool closed = false;      // when its chip last answered
+  bool unread = false;      // its chip did not answer the last read, so it is read until it does
   bool indicating = false;  // it was last told to show a message
 };
 
@@ -60,13 +62,23 @@ void show_message(HwPort port, bool shown) {
   SLM_CH[port].indicating = shown;
 }
 
+// The chip tells of a change once, so a read that it did not answer must be made again.
 void read_loops(HwPort first) {
   std::array<uint8_t, slm_channels> signalling{};
   const os::Lock lock(os::SharedMutex::station_modules);
   slow_slm_codec(first).read(CodecCommand::signalling, signalling);
   for (const HwPort port : Range(first, slm_channels)) {
-    SLM_CH[port].closed = (signalling[slm_channel(port)] & loop_closed) != 0;
+    const uint8_t byte = signalling[slm_channel(port)];
+    SLM_CH[port].unread = byte == no_answer;
+    if (byte != no_answer) SLM_CH[port].closed = (byte & loop_closed) != 0;
   }
+}
+
+bool is_unread(HwPort first) {
+  for (const HwPort port : Range(first, slm_channels)) {
+    if (SLM_CH[port].unread) return true;
+  }
+  return false;
 }
 
 // After a failure the card's other modules stay in service.
@@ -125,7 +137,7 @@ class SlmDriver final : public StationDriver {
     for (unsigned chip = 0; chip < slm_chips; ++chip) {
       const HwPort first = first_port_of_chip(module, chip);
       const bool has_news = (SLOT_READ(group.slot, status_register) & status_bit(module, chip)) == 0;
-      if (has_news || QSLAC_SRC_CNT[module] < PORT_NUMBER) read_loops(first);
+      if (has_news || is_unread(first) || QSLAC_SRC_CNT[module] < PORT_NUMBER) read_loops(first);
       for (const HwPort port : Range(first, slm_channels)) detect_hook(port, SLM_CH[port].closed, family);
     }
   }
@@ -157,7 +169,8 @@ void slm_mw_control() {
   for_each_station_group([shown](const StationGroup& group) {
     if (group.type != CardType::slm || !LP_CARD_STS[group.slot] || !driver.is_live(group)) return;
     for (const HwPort port : group.ports()) {
-      if (shows_message(porttb[port])) show_message(port, shown);
+      // The lamp feed would end an open loop that the MP ordered.
+      if (shows_message(porttb[port]) && !has_loop_open(porttb[port])) show_message(port, shown);
     }
   });
 }

@@ -39,8 +39,8 @@ constexpr HwPort first_port_of_chip(Module module, unsigned chip) {
 bool init_slm(Module module);
 
 // Raises an alarm for each fault. Programs a codec anew after a clock failure, and puts right a wrong time
-// slot under a call.
-void watch_slm_codecs(Module module);
+// slot under a call. True when it programmed one.
+bool watch_slm_codecs(Module module);
 
 // The second of these alone and without the alarm, for the bench.
 void check_slm_timeslot(Module module);
