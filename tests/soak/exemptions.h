@@ -21,6 +21,8 @@ constexpr unsigned slot_of(unsigned port) { return port >= 128 ? 2 : port >= 64 
 
 class Exemptions {
  public:
+  explicit Exemptions(unsigned country);
+
   // A card comes in, or goes out and is put back or changed. `module` for a universal card's.
   void fitted(unsigned slot, bool module, Milliseconds now);
   void pulled(unsigned slot, bool reseated);
@@ -50,6 +52,11 @@ class Exemptions {
   bool needs_activation_only(unsigned slot) const { return slots_[slot].needs_activation; }
   // Junk that any line may depend on: every line and receiver waits for the MP's settings.
   bool settings_changed() const { return settings_changed_ || renumbered_; }
+  // The receivers detect the tones of the country's kind.
+  bool receivers_changed() const;
+  // A VINETIC-xT card keeps the set-up of the country that it was loaded in, so after junk that may have
+  // loaded it in a country of another coefficient class it takes the MP's reset.
+  bool vinetic_class_may_have_changed() const { return vinetic_class_changed_; }
   bool renumbered() const { return renumbered_; }
   // From when the slot's card is sure to sample its lines' hooks again.
   Milliseconds sampled_from(unsigned slot) const { return slots_[slot].sampled_from; }
@@ -67,6 +74,24 @@ class Exemptions {
     Milliseconds sampled_from = 0;  // its lines' hooks
   };
 
+  // The line processor's own settings that a line's call depends on, as junk has left them; the MP's restart
+  // sends them again. A value is -1 where the junk's bytes leave it in doubt.
+  struct Settings {
+    std::array<int64_t, 4> hook_times;  // on-hook, off-hook, flash limit and longest break of the stations
+    std::array<std::array<int64_t, 4>, 8> cadences;  // of the stations' ringing
+    std::array<int64_t, 4> trunk_timing;             // make ratio, 20 pulses a second, ring-down times
+    int64_t country;
+
+    bool operator==(const Settings&) const = default;
+  };
+
+  // Whether a command for the line processor that it names is surely taken here, or may be.
+  bool is_surely_for_this(int64_t line_processor) const;
+  bool timing_is_surely_taken(const Sent& sent, bool taken_when_unnamed) const;
+  void follow_station_timing(const Sent& sent);
+  void follow_trunk_timing(const Sent& sent);
+  void follow_configuration(const Sent& sent);
+  bool country_changed() const { return settings_.country != settings_at_start_.country; }
   void note_bring_up(Slot& slot, bool again, Milliseconds now);
   static void note_bring_up_may_fail(Slot& slot);
   void note_board_bring_up(const Sent& sent, Milliseconds now);
@@ -78,6 +103,11 @@ class Exemptions {
   std::optional<Milliseconds> board_reset_at_;  // or its activation after a failed bring-up
   Milliseconds board_register_fault_until_ = 0;
   bool board_bring_up_may_fail_ = false;
+  const Settings settings_at_start_;
+  Settings settings_;
+  bool vinetic_class_changed_ = false;
+  // Line processors that the MP may have configured (0A/1): the timing of another one is then its own.
+  std::array<bool, 3> may_be_configured_{true, false, false};
   bool settings_changed_ = false;                 // by junk that any line may depend on
   std::array<bool, port_count> junk_settings_{};  // by junk for that port
 };

@@ -44,7 +44,8 @@ Line whole_card(unsigned slot) { return {.slot = slot, .port = 64 * slot}; }
 
 class Planner {
  public:
-  explicit Planner(unsigned seed) : dice_(seed), country_(dice_.below(48)), a_law_(dice_.below(2)) {
+  explicit Planner(unsigned seed)
+      : dice_(seed), country_(dice_.below(48)), a_law_(dice_.below(2)), exemptions_(country_) {
     stories_.read(STORIES);
   }
 
@@ -53,7 +54,7 @@ class Planner {
     make_trouble(minutes * 60'000);
     check_without_help();
     Steps trouble = std::exchange(script_, {});
-    recover(std::ranges::any_of(trouble, configures));
+    recover();
     write("alarms ended");
     return {trouble, script_, checked_, left_out_};
   }
@@ -256,14 +257,14 @@ class Planner {
   }
 
   // The restart sets the country again. A VINETIC-xT card keeps the set-up of the country that it was loaded
-  // in, so after junk that may have changed the country the MP resets it.
-  void recover(bool country_may_have_changed) {
+  // in, so after junk that may have loaded it with another country's coefficients the MP resets it.
+  void recover() {
     write("do restart");
     for (unsigned slot = 0; slot < slot_count; ++slot) {
       const Fitting& fitting = slots_[slot].fitting;
       if (fitting.card == "empty") continue;
-      const bool reset =
-          exemptions_.waits_for_reset(slot) || (country_may_have_changed && has_vinetic(fitting));
+      const bool reset = exemptions_.waits_for_reset(slot) ||
+                         (exemptions_.vinetic_class_may_have_changed() && has_vinetic(fitting));
       write(reset ? "do activation with reset" : "do activation", whole_card(slot));
     }
     write("do bring-up");
@@ -305,8 +306,10 @@ class Planner {
     }
     write("do settling");
     for (const Line& line : checked) write("do " + call_without_help(line), line);
-    if (exemptions_.settings_changed()) {
-      left_out_["receivers, junk settings of the line processor"] += receiver_count;
+    if (exemptions_.receivers_changed()) {
+      const char* why =
+          exemptions_.settings_changed() ? "junk settings of the line processor" : "junk country";
+      left_out_[sim::format("receivers, %s", why)] += receiver_count;
       return;
     }
     checked_["receivers"] += receiver_count;
