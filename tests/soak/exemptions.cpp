@@ -55,6 +55,11 @@ bool is_analog(const Line& line) {
 
 bool is_station(const Line& line) { return line.kind == "station" || line.kind == "vxt station"; }
 
+// An analog trunk, or a T1 span's, whose card takes the trunk parameters of its port.
+bool is_trunk(const Line& line) {
+  return (is_analog(line) && !is_station(line)) || line.kind == "cas span" || line.kind == "pri span";
+}
+
 std::array<std::array<int64_t, 4>, 8> default_cadences() {
   std::array<std::array<int64_t, 4>, 8> cadences{};
   for (size_t number = 0; number < cadences.size(); ++number)
@@ -73,16 +78,16 @@ bool Exemptions::receivers_changed() const {
          receiver_tones(settings_.country) != receiver_tones(settings_at_start_.country);
 }
 
-void Exemptions::fitted(unsigned number, bool module, Milliseconds now) {
+void Exemptions::fitted(unsigned number, bool reset_only, Milliseconds now) {
   Slot& slot = slots_[number];
-  slot.module = module;
+  slot.reset_only = reset_only;
   slot.activated = false;
   note_bring_up(slot, false, now);
 }
 
-void Exemptions::pulled(unsigned number, bool reseated) {
+void Exemptions::pulled(unsigned number, bool needs_reset) {
   Slot& slot = slots_[number];
-  slot.needs_reset = reseated;  // a card put back too quickly to be missed
+  slot.needs_reset = needs_reset;
   slot.bring_up_may_fail = false;
   slot.codec_fault_until = 0;
   slot.needs_activation = false;
@@ -114,10 +119,10 @@ void Exemptions::note_bring_up(Slot& slot, bool again, Milliseconds now) {
   slot.codecs_brought_up_by = now + longest_codec_bring_up;
 }
 
-// The MP's next activation tries a failed card again, but only its reset a failed module.
+// The MP's next activation tries a failed card again, but only its reset a failed module or VINETIC-xT.
 void Exemptions::note_bring_up_may_fail(Slot& slot) {
   slot.bring_up_may_fail = true;
-  if (!slot.module) slot.activated = false;
+  if (!slot.reset_only) slot.activated = false;
 }
 
 // The board's DLM has no reset line, so the MP's reset (0B/2) programs its lines again at once. Its last
@@ -229,8 +234,8 @@ void Exemptions::follow(const Sent& sent, Milliseconds now) {
     follow_configuration(sent);
   }
   if (sent.id == settings_id && sent.port >= 0 && sent.port < port_count) {
-    // Of a port's settings only the trunk parameters are ones that its calls need.
-    if (sent.sub == trunk_parameters || sent.sub < 0) junk_settings_[sent.port] = true;
+    // Of a port's settings only the trunk parameters are ones that its calls need, and only a trunk's.
+    if (sent.sub == trunk_parameters || sent.sub < 0) junk_trunk_parameters_[sent.port] = true;
     // New line attributes bring the card up again.
     if (sent.sub == station_attributes || sent.sub == trunk_attributes)
       note_bring_up(slots_[slot_of(sent.port)], false, now);
@@ -264,6 +269,8 @@ std::string Exemptions::needs_help(const Line& line) const {
   if (slot.needs_activation) return "an activation";
   if (settings_changed()) return "junk settings of the line processor";
   if (line.port < port_count && junk_settings_[line.port]) return "junk settings of the port";
+  if (is_trunk(line) && line.port < port_count && junk_trunk_parameters_[line.port])
+    return "junk settings of the port";
   if (line.kind == "phone pair" && line.port + 1 < port_count && junk_settings_[line.port + 1])
     return "junk settings of the port";
   // The country selects the trunks' gains and DID table and the stations' ring mode.
@@ -271,8 +278,7 @@ std::string Exemptions::needs_help(const Line& line) const {
   if (is_station(line) && (settings_.hook_times != settings_at_start_.hook_times ||
                            settings_.cadences != settings_at_start_.cadences))
     return "junk station timing";
-  if (is_analog(line) && !is_station(line) && settings_.trunk_timing != settings_at_start_.trunk_timing)
-    return "junk trunk timing";
+  if (is_trunk(line) && settings_.trunk_timing != settings_at_start_.trunk_timing) return "junk trunk timing";
   return {};
 }
 

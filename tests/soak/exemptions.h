@@ -23,9 +23,10 @@ class Exemptions {
  public:
   explicit Exemptions(unsigned country);
 
-  // A card comes in, or goes out and is put back or changed. `module` for a universal card's.
-  void fitted(unsigned slot, bool module, Milliseconds now);
-  void pulled(unsigned slot, bool reseated);
+  // A card comes in, or goes out and is put back or changed. `reset_only` where only the MP's reset brings up
+  // again a card whose bring-up failed: a universal card's modules, a VINETIC-xT.
+  void fitted(unsigned slot, bool reset_only, Milliseconds now);
+  void pulled(unsigned slot, bool needs_reset);
   // The MP's bring-up activates every card and waits until each runs.
   void started_up();
 
@@ -36,6 +37,8 @@ class Exemptions {
   // then.
   void codec_fault(unsigned slot, Milliseconds now, Milliseconds until);
   void board_register_fault(Milliseconds now, Milliseconds until);
+  // A VINETIC-xT card loads itself again after a fault of its chip.
+  void reloads(unsigned slot, Milliseconds now) { note_bring_up(slots_[slot], false, now); }
 
   // The MP's commands, as they go out.
   void follow(const Sent& sent, Milliseconds now);
@@ -63,7 +66,7 @@ class Exemptions {
 
  private:
   struct Slot {
-    bool module = false;
+    bool reset_only = false;
     bool needs_reset = false;
     bool bring_up_may_fail = false;  // it may have been brought up under a codec fault, and waits for the MP
     Milliseconds codec_fault_until = 0;
@@ -109,7 +112,8 @@ class Exemptions {
   // Line processors that the MP may have configured (0A/1): the timing of another one is then its own.
   std::array<bool, 3> may_be_configured_{true, false, false};
   bool settings_changed_ = false;                 // by junk that any line may depend on
-  std::array<bool, port_count> junk_settings_{};  // by junk for that port
+  std::array<bool, port_count> junk_settings_{};  // dropped, as they came for another line processor
+  std::array<bool, port_count> junk_trunk_parameters_{};
 };
 
 }  // namespace soak

@@ -25,15 +25,35 @@ constexpr unsigned receiver_count = 14;
 // The line processor tells two cards of one class apart only if it has seen the slot empty between them.
 constexpr Milliseconds time_to_change_cards = 30'000;
 constexpr Milliseconds time_to_reseat = 4'000;
+// A card put back within this time may not be seen to have gone; one out for longer comes in as a new card,
+// which the MP's activation brings up.
+constexpr Milliseconds longest_unseen_reseat = 1'500;
 
 bool needs_its_card(const std::string& step) {
   return std::ranges::any_of(std::array{"codec ", "dxt ", "vxt ", "card "},
                              [&](const char* command) { return step.starts_with(command); });
 }
 
-// A bring-up resets each codec before it programs it, and reads no clock failure.
-bool may_fail_bring_up(const std::string& codec_step) {
-  return codec_step.starts_with("codec ") && !codec_step.ends_with(" clock fails");
+// A bring-up resets each codec before it programs it, and reads no clock failure. A VINETIC-xT whose chip
+// fills its inbox, or gives no reply, or an oversized or late one, fails every load.
+bool may_fail_bring_up(const std::string& step) {
+  if (step.starts_with("codec ")) return !step.ends_with(" clock fails");
+  return step.starts_with("vxt slot ") &&
+         std::ranges::any_of(std::array{" fault full", " fault noreply", " fault oversized", " fault late"},
+                             [&](const char* fault) { return step.ends_with(fault); });
+}
+
+// Any other fault of a VINETIC-xT card's chip may make the card load itself again.
+bool may_reload(const std::string& step) {
+  return step.starts_with("vxt slot ") && !may_fail_bring_up(step) && !step.ends_with(" fault none");
+}
+
+// An SLM module or a hybrid SLAC card that is put back unseen keeps its lines' lost set-up until the MP
+// resets it; every other card sets its lines again by itself.
+bool needs_reset_when_reseated_unseen(const Fitting& fitting) {
+  return std::ranges::any_of(fitting.lines, [](const Line& line) {
+    return line.chip == "slm codec" || line.chip == "hybrid codec";
+  });
 }
 
 bool has_vinetic(const Fitting& fitting) {
@@ -163,6 +183,7 @@ class Planner {
       const unsigned port = std::stoul(words[1].text) % port_count;
       line_model_.follow_line(words, now_, exemptions_.sampled_from(slot_of(port)));
     }
+    if (may_reload(step)) exemptions_.reloads(std::stoul(words[2].text) % slot_count, now_);
     const auto sent = sent_by(step);
     if (!sent) return;
     line_model_.follow(*sent, exemptions_.renumbered());
@@ -187,7 +208,7 @@ class Planner {
         script_.push_back(step);
       }
     }
-    exemptions_.fitted(slot, fitting.card.starts_with("uni "), now_);
+    exemptions_.fitted(slot, fitting.card.starts_with("uni ") || has_vinetic(fitting), now_);
     slots_[slot].fitting = std::move(fitting);
     slots_[slot].next.reset();
   }
@@ -197,8 +218,10 @@ class Planner {
     if (slot.next) return;
     const bool reseated = dice_.one_in(2);
     slot.next = reseated ? slot.fitting : choose_fitting(number, dice_);
-    slot.next_due = now_ + (reseated ? dice_.below(time_to_reseat) : time_to_change_cards);
-    exemptions_.pulled(number, reseated);
+    const Milliseconds away = reseated ? dice_.below(time_to_reseat) : time_to_change_cards;
+    slot.next_due = now_ + away;
+    exemptions_.pulled(
+        number, reseated && away < longest_unseen_reseat && needs_reset_when_reseated_unseen(slot.fitting));
     slot.fitting = {};
     line_model_.forget_lamps(number, "a card pulled");
 
