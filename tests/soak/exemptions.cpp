@@ -78,9 +78,10 @@ bool Exemptions::receivers_changed() const {
          receiver_tones(settings_.country) != receiver_tones(settings_at_start_.country);
 }
 
-void Exemptions::fitted(unsigned number, bool reset_only, Milliseconds now) {
+void Exemptions::fitted(unsigned number, const Fitting& fitting, Milliseconds now) {
   Slot& slot = slots_[number];
-  slot.reset_only = reset_only;
+  slot.fitting = fitting;
+  slot.reset_only = fitting.card.starts_with("uni ") || has_vinetic(fitting);
   slot.activated = false;
   note_bring_up(slot, false, now);
 }
@@ -236,11 +237,20 @@ void Exemptions::follow(const Sent& sent, Milliseconds now) {
   if (sent.id == settings_id && sent.port >= 0 && sent.port < port_count) {
     // Of a port's settings only the trunk parameters are ones that its calls need, and only a trunk's.
     if (sent.sub == trunk_parameters || sent.sub < 0) junk_trunk_parameters_[sent.port] = true;
-    // New line attributes bring the card up again.
-    if (sent.sub == station_attributes || sent.sub == trunk_attributes)
-      note_bring_up(slots_[slot_of(sent.port)], false, now);
+    if (is_brought_up_by_attributes(sent)) note_bring_up(slots_[slot_of(sent.port)], false, now);
   }
   if (sent.id == card_command_id) follow_card_command(sent, now);
+}
+
+// New line attributes bring up again a SLAC card, for its stations, and a QSLAC card or a trunk module, for
+// its trunks. Other cards only keep them.
+bool Exemptions::is_brought_up_by_attributes(const Sent& sent) const {
+  const Fitting& fitting = slots_[slot_of(sent.port)].fitting;
+  if (sent.sub == station_attributes)
+    return std::ranges::count(std::array{"slac8", "slac16", "hybrid-slac"}, fitting.card) > 0;
+  if (sent.sub == trunk_attributes)
+    return fitting.card.starts_with("qslac") || chip_at(fitting, sent.port) == "trm codec";
+  return false;
 }
 
 void Exemptions::follow_card_command(const Sent& sent, Milliseconds now) {

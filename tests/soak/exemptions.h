@@ -23,9 +23,8 @@ class Exemptions {
  public:
   explicit Exemptions(unsigned country);
 
-  // A card comes in, or goes out and is put back or changed. `reset_only` where only the MP's reset brings up
-  // again a card whose bring-up failed: a universal card's modules, a VINETIC-xT.
-  void fitted(unsigned slot, bool reset_only, Milliseconds now);
+  // A card comes in, or goes out and is put back or changed.
+  void fitted(unsigned slot, const Fitting& fitting, Milliseconds now);
   void pulled(unsigned slot, bool needs_reset);
   // The MP's bring-up activates every card and waits until each runs.
   void started_up();
@@ -66,6 +65,9 @@ class Exemptions {
 
  private:
   struct Slot {
+    Fitting fitting;
+    // Only the MP's reset brings up again a card whose bring-up failed: a universal card's modules, a
+    // VINETIC-xT.
     bool reset_only = false;
     bool needs_reset = false;
     bool bring_up_may_fail = false;  // it may have been brought up under a codec fault, and waits for the MP
@@ -100,6 +102,7 @@ class Exemptions {
   void note_board_bring_up(const Sent& sent, Milliseconds now);
   void follow_card_command(const Sent& sent, Milliseconds now);
   bool is_taken(const Sent& card_command) const;
+  bool is_brought_up_by_attributes(const Sent& sent) const;
 
   std::array<Slot, slot_count> slots_{};
   bool renumbered_ = false;

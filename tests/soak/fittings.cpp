@@ -1,5 +1,7 @@
 #include "tests/soak/fittings.h"
 
+#include <algorithm>
+
 namespace soak {
 namespace {
 
@@ -95,6 +97,15 @@ Fitting choose_fitting(unsigned slot, Dice& dice) {
     add(dice.one_of(cards), slot, 0, fitting);
   }
   return fitting;
+}
+
+bool has_vinetic(const Fitting& fitting) {
+  return std::ranges::any_of(fitting.lines, [](const Line& line) { return line.chip == "vxt"; });
+}
+
+std::string chip_at(const Fitting& fitting, unsigned port) {
+  const auto line = std::ranges::find(fitting.lines, port, &Line::port);
+  return line == fitting.lines.end() ? "" : line->chip;
 }
 
 }  // namespace soak

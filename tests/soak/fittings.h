@@ -37,4 +37,8 @@ struct Fitting {
 
 Fitting choose_fitting(unsigned slot, Dice& dice);
 
+bool has_vinetic(const Fitting& fitting);
+// The chip of the line at a port of the fitting, or nothing.
+std::string chip_at(const Fitting& fitting, unsigned port);
+
 }  // namespace soak

@@ -56,10 +56,6 @@ bool needs_reset_when_reseated_unseen(const Fitting& fitting) {
   });
 }
 
-bool has_vinetic(const Fitting& fitting) {
-  return std::ranges::any_of(fitting.lines, [](const Line& line) { return line.chip == "vxt"; });
-}
-
 Line whole_card(unsigned slot) { return {.slot = slot, .port = 64 * slot}; }
 
 class Planner {
@@ -208,7 +204,7 @@ class Planner {
         script_.push_back(step);
       }
     }
-    exemptions_.fitted(slot, fitting.card.starts_with("uni ") || has_vinetic(fitting), now_);
+    exemptions_.fitted(slot, fitting, now_);
     slots_[slot].fitting = std::move(fitting);
     slots_[slot].next.reset();
   }
