@@ -38,6 +38,15 @@ int64_t receiver_tones(int64_t country) {
   return country == 0 || country == 1 || country == 29 ? 0 : 1;
 }
 
+// What of the country a line's calls depend on: the stations' ring mode, the DID table and the trunks'
+// shortest metering pulse. The gains and coefficients that it selects change no signal.
+int64_t ring_mode(int64_t country) { return country < 0 ? -1 : country > 1; }
+int64_t did_table(int64_t country) {
+  if (country < 0) return -1;
+  return std::ranges::count(std::array{2, 4, 6, 7, 9, 11, 13, 15, 19, 20}, country) > 0;
+}
+int64_t metering(int64_t country) { return country < 0 ? -1 : country == 14; }
+
 // A setting that a command surely sets, or may set: a setting that it may or may not set is in doubt unless
 // it already has that value.
 void set(int64_t& setting, int64_t value, bool surely) {
@@ -73,6 +82,15 @@ Exemptions::Exemptions(unsigned country)
     : settings_at_start_{default_hook_times, default_cadences(), default_trunk_timing, country},
       settings_(settings_at_start_) {}
 
+bool Exemptions::country_changed_for(const Line& line) const {
+  const auto changed = [this](int64_t (*depends_on)(int64_t)) {
+    return depends_on(settings_.country) != depends_on(settings_at_start_.country);
+  };
+  if (is_station(line)) return changed(ring_mode);
+  if (line.kind == "did") return changed(did_table) || changed(metering);
+  return is_trunk(line) && changed(metering);
+}
+
 bool Exemptions::receivers_changed() const {
   return settings_changed() ||
          receiver_tones(settings_.country) != receiver_tones(settings_at_start_.country);
@@ -88,9 +106,9 @@ void Exemptions::fitted(unsigned number, const Fitting& fitting, Milliseconds no
 
 void Exemptions::pulled(unsigned number, bool needs_reset) {
   Slot& slot = slots_[number];
-  slot.needs_reset = needs_reset;
-  slot.bring_up_may_fail = false;
-  slot.codec_fault_until = 0;
+  slot.needs_reset.fill(needs_reset);
+  slot.bring_up_may_fail = {};
+  slot.codec_fault_until = {};
   slot.needs_activation = false;
 }
 
@@ -101,28 +119,37 @@ void Exemptions::started_up() {
   }
 }
 
+// A universal card's modules are brought up each on its own; any other card as a whole.
+unsigned Exemptions::place_of(unsigned port) const {
+  const Slot& slot = slots_[slot_of(port)];
+  return slot.fitting.card.starts_with("uni ") ? port % 64 / ports_per_module % module_places : 0;
+}
+
 // A codec card or module whose bring-up fails is out of service until the MP brings it up again, so a codec
-// fault that the bring-up may meet takes the card out of the check without help until then.
-void Exemptions::codec_fault(unsigned number, Milliseconds now, Milliseconds until) {
-  Slot& slot = slots_[number];
-  if (now < slot.codecs_brought_up_by) note_bring_up_may_fail(slot);
-  slot.codec_fault_until = std::max(slot.codec_fault_until, until);
+// fault that the bring-up may meet takes the card or module out of the check without help until then.
+void Exemptions::codec_fault(unsigned port, Milliseconds now, Milliseconds until) {
+  Slot& slot = slots_[slot_of(port)];
+  const unsigned place = place_of(port);
+  if (now < slot.codecs_brought_up_by) note_bring_up_may_fail(slot, place);
+  slot.codec_fault_until[place] = std::max(slot.codec_fault_until[place], until);
 }
 
 // `again` where the bring-up is sure to run, so that it brings back a card whose last one failed.
 void Exemptions::note_bring_up(Slot& slot, bool again, Milliseconds now) {
-  if (now < slot.codec_fault_until) {
-    note_bring_up_may_fail(slot);
-  } else if (again) {
-    slot.bring_up_may_fail = false;
+  for (unsigned place = 0; place < module_places; ++place) {
+    if (now < slot.codec_fault_until[place]) {
+      note_bring_up_may_fail(slot, place);
+    } else if (again) {
+      slot.bring_up_may_fail[place] = false;
+    }
   }
   slot.sampled_from = now + longest_bring_up;
   slot.codecs_brought_up_by = now + longest_codec_bring_up;
 }
 
 // The MP's next activation tries a failed card again, but only its reset a failed module or VINETIC-xT.
-void Exemptions::note_bring_up_may_fail(Slot& slot) {
-  slot.bring_up_may_fail = true;
+void Exemptions::note_bring_up_may_fail(Slot& slot, unsigned place) {
+  slot.bring_up_may_fail[place] = true;
   if (!slot.reset_only) slot.activated = false;
 }
 
@@ -273,9 +300,9 @@ void Exemptions::follow_card_command(const Sent& sent, Milliseconds now) {
 
 std::string Exemptions::needs_help(const Line& line) const {
   const Slot& slot = slots_[line.slot];
-  if (slot.bring_up_may_fail) return "a bring-up under a codec fault";
+  if (slot.bring_up_may_fail[place_of(line.port)]) return "a bring-up under a codec fault";
   if (line.slot == 0 && board_bring_up_may_fail_) return "a bring-up under a register fault";
-  if (slot.needs_reset) return "a reset";
+  if (slot.needs_reset[place_of(line.port)]) return "a reset";
   if (slot.needs_activation) return "an activation";
   if (settings_changed()) return "junk settings of the line processor";
   if (line.port < port_count && junk_settings_[line.port]) return "junk settings of the port";
@@ -283,8 +310,7 @@ std::string Exemptions::needs_help(const Line& line) const {
     return "junk settings of the port";
   if (line.kind == "phone pair" && line.port + 1 < port_count && junk_settings_[line.port + 1])
     return "junk settings of the port";
-  // The country selects the trunks' gains and DID table and the stations' ring mode.
-  if (is_analog(line) && country_changed()) return "junk country";
+  if (country_changed_for(line)) return "junk country";
   if (is_station(line) && (settings_.hook_times != settings_at_start_.hook_times ||
                            settings_.cadences != settings_at_start_.cadences))
     return "junk station timing";

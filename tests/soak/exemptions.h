@@ -2,6 +2,7 @@
 // the MP's help: each rule of docs/soak.md beside its reason.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -30,11 +31,11 @@ class Exemptions {
   void started_up();
 
   // A story's own word that its fault needs the MP's reset or activation.
-  void needs_reset(unsigned slot) { slots_[slot].needs_reset = true; }
+  void needs_reset(unsigned port) { slots_[slot_of(port)].needs_reset[place_of(port)] = true; }
   void needs_activation(unsigned slot) { slots_[slot].needs_activation = true; }
   // A codec fault of the slot's card, or a stuck register of the board's last digital line, from now until
   // then.
-  void codec_fault(unsigned slot, Milliseconds now, Milliseconds until);
+  void codec_fault(unsigned port, Milliseconds now, Milliseconds until);
   void board_register_fault(Milliseconds now, Milliseconds until);
   // A VINETIC-xT card loads itself again after a fault of its chip.
   void reloads(unsigned slot, Milliseconds now) { note_bring_up(slots_[slot], false, now); }
@@ -49,7 +50,8 @@ class Exemptions {
   // A card that waits for a reset or an activation ends its lines' alarms only once it runs again.
   bool waits_for_help(unsigned slot) const { return waits_for_reset(slot) || slots_[slot].needs_activation; }
   bool waits_for_reset(unsigned slot) const {
-    return slots_[slot].needs_reset || slots_[slot].bring_up_may_fail;
+    return std::ranges::count(slots_[slot].needs_reset, true) > 0 ||
+           std::ranges::count(slots_[slot].bring_up_may_fail, true) > 0;
   }
   bool needs_activation_only(unsigned slot) const { return slots_[slot].needs_activation; }
   // Junk that any line may depend on: every line and receiver waits for the MP's settings.
@@ -69,9 +71,11 @@ class Exemptions {
     // Only the MP's reset brings up again a card whose bring-up failed: a universal card's modules, a
     // VINETIC-xT.
     bool reset_only = false;
-    bool needs_reset = false;
-    bool bring_up_may_fail = false;  // it may have been brought up under a codec fault, and waits for the MP
-    Milliseconds codec_fault_until = 0;
+    std::array<bool, module_places> needs_reset{};  // of each module place, as below
+    // Of each module place, or of the whole card at place 0: it may have been brought up under a codec fault,
+    // and waits for the MP.
+    std::array<bool, module_places> bring_up_may_fail{};
+    std::array<Milliseconds, module_places> codec_fault_until{};
     Milliseconds codecs_brought_up_by = 0;
     // By the MP since it was fitted or its bring-up failed; another activation leaves its codecs as they are.
     bool activated = false;
@@ -96,9 +100,10 @@ class Exemptions {
   void follow_station_timing(const Sent& sent);
   void follow_trunk_timing(const Sent& sent);
   void follow_configuration(const Sent& sent);
-  bool country_changed() const { return settings_.country != settings_at_start_.country; }
+  bool country_changed_for(const Line& line) const;
   void note_bring_up(Slot& slot, bool again, Milliseconds now);
-  static void note_bring_up_may_fail(Slot& slot);
+  unsigned place_of(unsigned port) const;
+  void note_bring_up_may_fail(Slot& slot, unsigned place);
   void note_board_bring_up(const Sent& sent, Milliseconds now);
   void follow_card_command(const Sent& sent, Milliseconds now);
   bool is_taken(const Sent& card_command) const;

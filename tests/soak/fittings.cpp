@@ -72,8 +72,6 @@ constexpr Hardware modules[] = {
 };
 
 constexpr unsigned first_ports[] = {32, 64, 128};
-constexpr unsigned module_places = 3;
-constexpr unsigned ports_per_module = 4;
 
 void add(const Hardware& hardware, unsigned slot, unsigned position, Fitting& fitting) {
   fitting.card += std::string(fitting.card.empty() ? "" : " ") + hardware.name;

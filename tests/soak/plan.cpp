@@ -121,7 +121,7 @@ class Planner {
         for (const std::string& part : stories_.section(step.substr(3)))
           std::ranges::copy(tell(part, line), std::back_inserter(steps));
       } else if (step == "needs reset") {
-        exemptions_.needs_reset(line.slot);
+        exemptions_.needs_reset(line.port);
       } else if (step == "needs activation") {
         exemptions_.needs_activation(line.slot);
       } else if (step != "nothing") {
@@ -149,7 +149,7 @@ class Planner {
         board_register_fault = board_register_fault || sticks_last_board_line(step);
       }
     }
-    if (codec_fault) exemptions_.codec_fault(line.slot, now_, time);
+    if (codec_fault) exemptions_.codec_fault(line.port, now_, time);
     if (board_register_fault) exemptions_.board_register_fault(now_, time);
   }
 
