@@ -17,7 +17,8 @@ std::optional<Sent> sent_by(const std::string& step) {
   Sent sent{.port = 0, .plain = words[1].text != "raw"};
   std::vector<sim::script::Word> bytes;
   std::optional<sim::script::Word> size_word;
-  for (size_t at = 2; at < words.size() && !words[at].quoted; ++at) {
+  size_t at = 2;
+  for (; at < words.size() && !words[at].quoted; ++at) {
     // The options of the send forms (sim/peers/mp.cpp) take one word each.
     if (std::ranges::count(std::array{"port", "task", "len", "times", "size"}, words[at].text)) {
       if (words[at].text == "port" && at + 1 < words.size()) sent.port = std::stol(words[at + 1].text);
@@ -28,6 +29,7 @@ std::optional<Sent> sent_by(const std::string& step) {
       bytes.push_back(words[at]);
     }
   }
+  sent.whole = at >= words.size();
   if (words[1].text != "raw") {
     const auto id = sim::script::parse_value("id", words[1]);
     if (id) sent.id = id->first, sent.sub = id->number;
@@ -40,7 +42,7 @@ std::optional<Sent> sent_by(const std::string& step) {
   constexpr size_t data_in_record = 10;
   const size_t size = size_word ? std::stoul(size_word->text) : 336;
   if (size < data_in_record) return std::nullopt;
-  const auto byte = [&](size_t at) { return at < bytes.size() ? byte_value(bytes, at) : 0; };
+  const auto byte = [&](size_t offset) { return offset < bytes.size() ? byte_value(bytes, offset) : 0; };
   const int64_t low = byte(port_in_record);
   const int64_t high = byte(port_in_record + 1);
   sent.port = low < 0 || high < 0 ? -1 : low | high << 8;

@@ -13,8 +13,10 @@ namespace soak {
 using Milliseconds = unsigned;
 
 // The MP's commands that the plan follows, by id, and the sub-ids that it tells apart.
-constexpr int64_t system_settings_id = 0x08;  // trunk timing 08/0, station timing 08/1, law 08/4
-constexpr int64_t settings_id = 0x09;         // the MP's settings of one port
+constexpr int64_t system_settings_id = 0x08;
+constexpr int64_t trunk_timing = 0;
+constexpr int64_t station_timing = 1;
+constexpr int64_t settings_id = 0x09;  // the MP's settings of one port
 constexpr int64_t trunk_parameters = 0;
 constexpr int64_t station_attributes = 2;
 constexpr int64_t trunk_attributes = 3;
@@ -39,8 +41,11 @@ struct Sent {
   int64_t port = -1;
   std::vector<sim::script::Word> data;  // a text ends them
   bool plain = false;                   // one command of its true length
+  bool whole = true;                    // no text cut the data short
 
   int64_t byte(size_t at) const { return byte_value(data, at); }
+  // A data byte as the line processor reads it from the record, which zeros fill up: -1 where in doubt.
+  int64_t read(size_t at) const { return at < data.size() ? byte(at) : whole ? 0 : -1; }
 };
 
 std::optional<Sent> sent_by(const std::string& step);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "sp_app/core/station_timings.h"
+
 namespace soak {
 namespace {
 
@@ -17,20 +19,96 @@ constexpr Milliseconds longest_codec_bring_up = 30'000;
 // has read it; behind a flood of the MP's commands, that is under a second.
 constexpr Milliseconds board_reset_delay = 10'000;
 
+// What the line processor starts with, and what the MP's restart sends again: the hook times in 10 ms, the
+// make ratio, 10 pulses a second, and the ring-down times in seconds; and the ring cadences.
+constexpr std::array<int64_t, 4> default_hook_times{100, 4, 35, 80};
+constexpr std::array<int64_t, 4> default_trunk_timing{0x21, 0, 12, 30};
+constexpr unsigned line_processor_count = 3;
+
+// The VINETIC-xT coefficients that a country selects: those of most of Europe, of Australia, or the rest's.
+int64_t coefficient_class(int64_t country) {
+  if (country < 0) return -1;
+  if (country == 23) return 1;
+  return (country >= 2 && country <= 24 && country != 5 && country != 21 && country != 23) ? 2 : 0;
+}
+
+// Whether the receivers detect tones of the kind that the country selects for them.
+int64_t receiver_tones(int64_t country) {
+  if (country < 0) return -1;
+  return country == 0 || country == 1 || country == 29 ? 0 : 1;
+}
+
+// What of the country a line's calls depend on: the stations' ring mode, the DID table and the trunks'
+// shortest metering pulse. The gains and coefficients that it selects change no signal.
+int64_t ring_mode(int64_t country) { return country < 0 ? -1 : country > 1; }
+int64_t did_table(int64_t country) {
+  if (country < 0) return -1;
+  return std::ranges::count(std::array{2, 4, 6, 7, 9, 11, 13, 15, 19, 20}, country) > 0;
+}
+int64_t metering(int64_t country) { return country < 0 ? -1 : country == 14; }
+
+// A setting that a command surely sets, or may set: a setting that it may or may not set is in doubt unless
+// it already has that value.
+void set(int64_t& setting, int64_t value, bool surely) {
+  if (surely || setting == value) {
+    setting = value;
+  } else {
+    setting = -1;
+  }
+}
+
+bool is_analog(const Line& line) {
+  return std::ranges::count(std::array{"station", "vxt station", "loop", "tie", "did", "ground", "ringdown"},
+                            line.kind) > 0;
+}
+
+bool is_station(const Line& line) { return line.kind == "station" || line.kind == "vxt station"; }
+
+// An analog trunk, or a T1 span's, whose card takes the trunk parameters of its port.
+bool is_trunk(const Line& line) {
+  return (is_analog(line) && !is_station(line)) || line.kind == "cas span" || line.kind == "pri span";
+}
+
+std::array<std::array<int64_t, 4>, 8> default_cadences() {
+  std::array<std::array<int64_t, 4>, 8> cadences{};
+  for (size_t number = 0; number < cadences.size(); ++number)
+    std::ranges::copy(sp::default_ringtm[number], cadences[number].begin());
+  return cadences;
+}
+
 }  // namespace
 
-void Exemptions::fitted(unsigned number, bool module, Milliseconds now) {
+Exemptions::Exemptions(unsigned country)
+    : settings_at_start_{default_hook_times, default_cadences(), default_trunk_timing, country},
+      settings_(settings_at_start_) {}
+
+bool Exemptions::country_changed_for(const Line& line) const {
+  const auto changed = [this](int64_t (*depends_on)(int64_t)) {
+    return depends_on(settings_.country) != depends_on(settings_at_start_.country);
+  };
+  if (is_station(line)) return changed(ring_mode);
+  if (line.kind == "did") return changed(did_table) || changed(metering);
+  return is_trunk(line) && changed(metering);
+}
+
+bool Exemptions::receivers_changed() const {
+  return settings_changed() ||
+         receiver_tones(settings_.country) != receiver_tones(settings_at_start_.country);
+}
+
+void Exemptions::fitted(unsigned number, const Fitting& fitting, Milliseconds now) {
   Slot& slot = slots_[number];
-  slot.module = module;
+  slot.fitting = fitting;
+  slot.reset_only = fitting.card.starts_with("uni ") || has_vinetic(fitting);
   slot.activated = false;
   note_bring_up(slot, false, now);
 }
 
-void Exemptions::pulled(unsigned number, bool reseated) {
+void Exemptions::pulled(unsigned number, bool needs_reset) {
   Slot& slot = slots_[number];
-  slot.needs_reset = reseated;  // a card put back too quickly to be missed
-  slot.bring_up_may_fail = false;
-  slot.codec_fault_until = 0;
+  slot.needs_reset.fill(needs_reset);
+  slot.bring_up_may_fail = {};
+  slot.codec_fault_until = {};
   slot.needs_activation = false;
 }
 
@@ -41,29 +119,38 @@ void Exemptions::started_up() {
   }
 }
 
+// A universal card's modules are brought up each on its own; any other card as a whole.
+unsigned Exemptions::place_of(unsigned port) const {
+  const Slot& slot = slots_[slot_of(port)];
+  return slot.fitting.card.starts_with("uni ") ? port % 64 / ports_per_module % module_places : 0;
+}
+
 // A codec card or module whose bring-up fails is out of service until the MP brings it up again, so a codec
-// fault that the bring-up may meet takes the card out of the check without help until then.
-void Exemptions::codec_fault(unsigned number, Milliseconds now, Milliseconds until) {
-  Slot& slot = slots_[number];
-  if (now < slot.codecs_brought_up_by) note_bring_up_may_fail(slot);
-  slot.codec_fault_until = std::max(slot.codec_fault_until, until);
+// fault that the bring-up may meet takes the card or module out of the check without help until then.
+void Exemptions::codec_fault(unsigned port, Milliseconds now, Milliseconds until) {
+  Slot& slot = slots_[slot_of(port)];
+  const unsigned place = place_of(port);
+  if (now < slot.codecs_brought_up_by) note_bring_up_may_fail(slot, place);
+  slot.codec_fault_until[place] = std::max(slot.codec_fault_until[place], until);
 }
 
 // `again` where the bring-up is sure to run, so that it brings back a card whose last one failed.
 void Exemptions::note_bring_up(Slot& slot, bool again, Milliseconds now) {
-  if (now < slot.codec_fault_until) {
-    note_bring_up_may_fail(slot);
-  } else if (again) {
-    slot.bring_up_may_fail = false;
+  for (unsigned place = 0; place < module_places; ++place) {
+    if (now < slot.codec_fault_until[place]) {
+      note_bring_up_may_fail(slot, place);
+    } else if (again) {
+      slot.bring_up_may_fail[place] = false;
+    }
   }
   slot.sampled_from = now + longest_bring_up;
   slot.codecs_brought_up_by = now + longest_codec_bring_up;
 }
 
-// The MP's next activation tries a failed card again, but only its reset a failed module.
-void Exemptions::note_bring_up_may_fail(Slot& slot) {
-  slot.bring_up_may_fail = true;
-  if (!slot.module) slot.activated = false;
+// The MP's next activation tries a failed card again, but only its reset a failed module or VINETIC-xT.
+void Exemptions::note_bring_up_may_fail(Slot& slot, unsigned place) {
+  slot.bring_up_may_fail[place] = true;
+  if (!slot.reset_only) slot.activated = false;
 }
 
 // The board's DLM has no reset line, so the MP's reset (0B/2) programs its lines again at once. Its last
@@ -96,6 +183,66 @@ void Exemptions::follow_set_up(const Sent& sent, unsigned port) {
   if (sent.id == settings_id && renumbered_) junk_settings_[port] = true;
 }
 
+// Only a plain command for this line processor's own number is sure to be taken; under another number, or
+// of another length, it may be.
+bool Exemptions::is_surely_for_this(int64_t line_processor) const {
+  return line_processor == 0 && !renumbered_;
+}
+
+// The timing commands name a line processor where their second byte is not 0, and are taken also by one that
+// is not named, while the MP has not configured the one named.
+bool Exemptions::timing_is_surely_taken(const Sent& sent, bool taken_when_unnamed) const {
+  if (!sent.plain) return false;
+  const int64_t named = sent.read(1);
+  if (named == 0) return taken_when_unnamed || is_surely_for_this(0);
+  const int64_t line_processor = sent.read(2);
+  if (named < 0 || line_processor < 0) return false;
+  return is_surely_for_this(line_processor) ||
+         (!renumbered_ && line_processor < line_processor_count && !may_be_configured_[line_processor]);
+}
+
+// 08/1: the hook times, or one ring cadence. Its lamp settings leave the lamps' check to its own model.
+void Exemptions::follow_station_timing(const Sent& sent) {
+  const bool surely = timing_is_surely_taken(sent, false);
+  const int64_t kind = sent.read(0);
+  if (kind == 0 || kind < 0) {
+    for (size_t at = 0; at < settings_.hook_times.size(); ++at)
+      set(settings_.hook_times[at], sent.read(3 + at), surely && kind == 0);
+  }
+  if (kind == 1 || kind < 0) {
+    const int64_t cadence = sent.read(3);
+    for (size_t number = 0; number < settings_.cadences.size(); ++number) {
+      if (cadence >= 0 && static_cast<size_t>(cadence) != number) continue;
+      for (size_t at = 0; at < 4; ++at)
+        set(settings_.cadences[number][at], sent.read(4 + at), surely && kind == 1 && cadence >= 0);
+    }
+  }
+}
+
+// 08/0: what the registers' dialler and the ring-down trunks time by.
+void Exemptions::follow_trunk_timing(const Sent& sent) {
+  const bool surely = timing_is_surely_taken(sent, true);
+  const int64_t make_ratio = sent.read(3);
+  const int64_t fast = sent.read(4);
+  set(settings_.trunk_timing[0], make_ratio < 0 ? -1 : make_ratio & 0x3F, surely);
+  set(settings_.trunk_timing[1], fast < 0 ? -1 : fast != 0, surely);
+  set(settings_.trunk_timing[2], sent.read(7), surely);
+  set(settings_.trunk_timing[3], sent.read(8), surely);
+}
+
+// 0A/1 sets the country of the line processor that it names, and configures that one.
+void Exemptions::follow_configuration(const Sent& sent) {
+  const int64_t line_processor = sent.read(0);
+  if (line_processor >= line_processor_count) return;
+  const bool may_be_this = line_processor < 0 || renumbered_ || line_processor == 0;
+  if (may_be_this) set(settings_.country, sent.read(1), is_surely_for_this(line_processor));
+  for (unsigned number = 0; number < line_processor_count; ++number) {
+    if (line_processor < 0 || line_processor == number) may_be_configured_[number] = true;
+  }
+  if (coefficient_class(settings_.country) != coefficient_class(settings_at_start_.country))
+    vinetic_class_changed_ = true;
+}
+
 void Exemptions::follow(const Sent& sent, Milliseconds now) {
   // The line processor's number moves every port until it is 0 again.
   const int64_t first = sent.byte(0);
@@ -103,19 +250,34 @@ void Exemptions::follow(const Sent& sent, Milliseconds now) {
     renumbered_ = first != 0;
     return;
   }
-  // The settings that the MP's restart sends again, as every call depends on them: the trunk and station
-  // timing, the law and the country.
-  const bool sets_all =
-      (sent.id == system_settings_id && (sent.sub == 0 || sent.sub == 1 || sent.sub == 4)) ||
-      (sent.id == configuration_id && sent.sub == 1);
-  if (sets_all || sent.id < 0) settings_changed_ = true;
+  // The settings that the MP's restart sends again, as calls depend on them. The law is not among them: the
+  // lines signal alike in both.
+  if (sent.id < 0 || (sent.sub < 0 && (sent.id == system_settings_id || sent.id == configuration_id))) {
+    settings_changed_ = true;
+  } else if (sent.id == system_settings_id && sent.sub == station_timing) {
+    follow_station_timing(sent);
+  } else if (sent.id == system_settings_id && sent.sub == trunk_timing) {
+    follow_trunk_timing(sent);
+  } else if (sent.id == configuration_id && sent.sub == 1) {
+    follow_configuration(sent);
+  }
   if (sent.id == settings_id && sent.port >= 0 && sent.port < port_count) {
-    junk_settings_[sent.port] = true;
-    // New line attributes bring the card up again.
-    if (sent.sub == station_attributes || sent.sub == trunk_attributes)
-      note_bring_up(slots_[slot_of(sent.port)], false, now);
+    // Of a port's settings only the trunk parameters are ones that its calls need, and only a trunk's.
+    if (sent.sub == trunk_parameters || sent.sub < 0) junk_trunk_parameters_[sent.port] = true;
+    if (is_brought_up_by_attributes(sent)) note_bring_up(slots_[slot_of(sent.port)], false, now);
   }
   if (sent.id == card_command_id) follow_card_command(sent, now);
+}
+
+// New line attributes bring up again a SLAC card, for its stations, and a QSLAC card or a trunk module, for
+// its trunks. Other cards only keep them.
+bool Exemptions::is_brought_up_by_attributes(const Sent& sent) const {
+  const Fitting& fitting = slots_[slot_of(sent.port)].fitting;
+  if (sent.sub == station_attributes)
+    return std::ranges::count(std::array{"slac8", "slac16", "hybrid-slac"}, fitting.card) > 0;
+  if (sent.sub == trunk_attributes)
+    return fitting.card.starts_with("qslac") || chip_at(fitting, sent.port) == "trm codec";
+  return false;
 }
 
 void Exemptions::follow_card_command(const Sent& sent, Milliseconds now) {
@@ -138,14 +300,21 @@ void Exemptions::follow_card_command(const Sent& sent, Milliseconds now) {
 
 std::string Exemptions::needs_help(const Line& line) const {
   const Slot& slot = slots_[line.slot];
-  if (slot.bring_up_may_fail) return "a bring-up under a codec fault";
+  if (slot.bring_up_may_fail[place_of(line.port)]) return "a bring-up under a codec fault";
   if (line.slot == 0 && board_bring_up_may_fail_) return "a bring-up under a register fault";
-  if (slot.needs_reset) return "a reset";
+  if (slot.needs_reset[place_of(line.port)]) return "a reset";
   if (slot.needs_activation) return "an activation";
   if (settings_changed()) return "junk settings of the line processor";
   if (line.port < port_count && junk_settings_[line.port]) return "junk settings of the port";
+  if (is_trunk(line) && line.port < port_count && junk_trunk_parameters_[line.port])
+    return "junk settings of the port";
   if (line.kind == "phone pair" && line.port + 1 < port_count && junk_settings_[line.port + 1])
     return "junk settings of the port";
+  if (country_changed_for(line)) return "junk country";
+  if (is_station(line) && (settings_.hook_times != settings_at_start_.hook_times ||
+                           settings_.cadences != settings_at_start_.cadences))
+    return "junk station timing";
+  if (is_trunk(line) && settings_.trunk_timing != settings_at_start_.trunk_timing) return "junk trunk timing";
   return {};
 }
 

@@ -2,6 +2,7 @@
 // the MP's help: each rule of docs/soak.md beside its reason.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -21,19 +22,23 @@ constexpr unsigned slot_of(unsigned port) { return port >= 128 ? 2 : port >= 64 
 
 class Exemptions {
  public:
-  // A card comes in, or goes out and is put back or changed. `module` for a universal card's.
-  void fitted(unsigned slot, bool module, Milliseconds now);
-  void pulled(unsigned slot, bool reseated);
+  explicit Exemptions(unsigned country);
+
+  // A card comes in, or goes out and is put back or changed.
+  void fitted(unsigned slot, const Fitting& fitting, Milliseconds now);
+  void pulled(unsigned slot, bool needs_reset);
   // The MP's bring-up activates every card and waits until each runs.
   void started_up();
 
   // A story's own word that its fault needs the MP's reset or activation.
-  void needs_reset(unsigned slot) { slots_[slot].needs_reset = true; }
+  void needs_reset(unsigned port) { slots_[slot_of(port)].needs_reset[place_of(port)] = true; }
   void needs_activation(unsigned slot) { slots_[slot].needs_activation = true; }
   // A codec fault of the slot's card, or a stuck register of the board's last digital line, from now until
   // then.
-  void codec_fault(unsigned slot, Milliseconds now, Milliseconds until);
+  void codec_fault(unsigned port, Milliseconds now, Milliseconds until);
   void board_register_fault(Milliseconds now, Milliseconds until);
+  // A VINETIC-xT card loads itself again after a fault of its chip.
+  void reloads(unsigned slot, Milliseconds now) { note_bring_up(slots_[slot], false, now); }
 
   // The MP's commands, as they go out.
   void follow(const Sent& sent, Milliseconds now);
@@ -45,21 +50,32 @@ class Exemptions {
   // A card that waits for a reset or an activation ends its lines' alarms only once it runs again.
   bool waits_for_help(unsigned slot) const { return waits_for_reset(slot) || slots_[slot].needs_activation; }
   bool waits_for_reset(unsigned slot) const {
-    return slots_[slot].needs_reset || slots_[slot].bring_up_may_fail;
+    return std::ranges::count(slots_[slot].needs_reset, true) > 0 ||
+           std::ranges::count(slots_[slot].bring_up_may_fail, true) > 0;
   }
   bool needs_activation_only(unsigned slot) const { return slots_[slot].needs_activation; }
   // Junk that any line may depend on: every line and receiver waits for the MP's settings.
   bool settings_changed() const { return settings_changed_ || renumbered_; }
+  // The receivers detect the tones of the country's kind.
+  bool receivers_changed() const;
+  // A VINETIC-xT card keeps the set-up of the country that it was loaded in, so after junk that may have
+  // loaded it in a country of another coefficient class it takes the MP's reset.
+  bool vinetic_class_may_have_changed() const { return vinetic_class_changed_; }
   bool renumbered() const { return renumbered_; }
   // From when the slot's card is sure to sample its lines' hooks again.
   Milliseconds sampled_from(unsigned slot) const { return slots_[slot].sampled_from; }
 
  private:
   struct Slot {
-    bool module = false;
-    bool needs_reset = false;
-    bool bring_up_may_fail = false;  // it may have been brought up under a codec fault, and waits for the MP
-    Milliseconds codec_fault_until = 0;
+    Fitting fitting;
+    // Only the MP's reset brings up again a card whose bring-up failed: a universal card's modules, a
+    // VINETIC-xT.
+    bool reset_only = false;
+    std::array<bool, module_places> needs_reset{};  // of each module place, as below
+    // Of each module place, or of the whole card at place 0: it may have been brought up under a codec fault,
+    // and waits for the MP.
+    std::array<bool, module_places> bring_up_may_fail{};
+    std::array<Milliseconds, module_places> codec_fault_until{};
     Milliseconds codecs_brought_up_by = 0;
     // By the MP since it was fitted or its bring-up failed; another activation leaves its codecs as they are.
     bool activated = false;
@@ -67,19 +83,45 @@ class Exemptions {
     Milliseconds sampled_from = 0;  // its lines' hooks
   };
 
+  // The line processor's own settings that a line's call depends on, as junk has left them; the MP's restart
+  // sends them again. A value is -1 where the junk's bytes leave it in doubt.
+  struct Settings {
+    std::array<int64_t, 4> hook_times;  // on-hook, off-hook, flash limit and longest break of the stations
+    std::array<std::array<int64_t, 4>, 8> cadences;  // of the stations' ringing
+    std::array<int64_t, 4> trunk_timing;             // make ratio, 20 pulses a second, ring-down times
+    int64_t country;
+
+    bool operator==(const Settings&) const = default;
+  };
+
+  // Whether a command for the line processor that it names is surely taken here, or may be.
+  bool is_surely_for_this(int64_t line_processor) const;
+  bool timing_is_surely_taken(const Sent& sent, bool taken_when_unnamed) const;
+  void follow_station_timing(const Sent& sent);
+  void follow_trunk_timing(const Sent& sent);
+  void follow_configuration(const Sent& sent);
+  bool country_changed_for(const Line& line) const;
   void note_bring_up(Slot& slot, bool again, Milliseconds now);
-  static void note_bring_up_may_fail(Slot& slot);
+  unsigned place_of(unsigned port) const;
+  void note_bring_up_may_fail(Slot& slot, unsigned place);
   void note_board_bring_up(const Sent& sent, Milliseconds now);
   void follow_card_command(const Sent& sent, Milliseconds now);
   bool is_taken(const Sent& card_command) const;
+  bool is_brought_up_by_attributes(const Sent& sent) const;
 
   std::array<Slot, slot_count> slots_{};
   bool renumbered_ = false;
   std::optional<Milliseconds> board_reset_at_;  // or its activation after a failed bring-up
   Milliseconds board_register_fault_until_ = 0;
   bool board_bring_up_may_fail_ = false;
+  const Settings settings_at_start_;
+  Settings settings_;
+  bool vinetic_class_changed_ = false;
+  // Line processors that the MP may have configured (0A/1): the timing of another one is then its own.
+  std::array<bool, 3> may_be_configured_{true, false, false};
   bool settings_changed_ = false;                 // by junk that any line may depend on
-  std::array<bool, port_count> junk_settings_{};  // by junk for that port
+  std::array<bool, port_count> junk_settings_{};  // dropped, as they came for another line processor
+  std::array<bool, port_count> junk_trunk_parameters_{};
 };
 
 }  // namespace soak

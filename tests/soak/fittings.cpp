@@ -1,5 +1,7 @@
 #include "tests/soak/fittings.h"
 
+#include <algorithm>
+
 namespace soak {
 namespace {
 
@@ -70,8 +72,6 @@ constexpr Hardware modules[] = {
 };
 
 constexpr unsigned first_ports[] = {32, 64, 128};
-constexpr unsigned module_places = 3;
-constexpr unsigned ports_per_module = 4;
 
 void add(const Hardware& hardware, unsigned slot, unsigned position, Fitting& fitting) {
   fitting.card += std::string(fitting.card.empty() ? "" : " ") + hardware.name;
@@ -95,6 +95,15 @@ Fitting choose_fitting(unsigned slot, Dice& dice) {
     add(dice.one_of(cards), slot, 0, fitting);
   }
   return fitting;
+}
+
+bool has_vinetic(const Fitting& fitting) {
+  return std::ranges::any_of(fitting.lines, [](const Line& line) { return line.chip == "vxt"; });
+}
+
+std::string chip_at(const Fitting& fitting, unsigned port) {
+  const auto line = std::ranges::find(fitting.lines, port, &Line::port);
+  return line == fitting.lines.end() ? "" : line->chip;
 }
 
 }  // namespace soak

@@ -20,6 +20,10 @@ class Dice {
   std::mt19937 generator_;
 };
 
+// A universal card holds a module in each place, each with the ports of its place.
+constexpr unsigned module_places = 3;
+constexpr unsigned ports_per_module = 4;
+
 // `kind` and `chip` name sections of stories.txt.
 struct Line {
   unsigned slot;
@@ -36,5 +40,9 @@ struct Fitting {
 };
 
 Fitting choose_fitting(unsigned slot, Dice& dice);
+
+bool has_vinetic(const Fitting& fitting);
+// The chip of the line at a port of the fitting, or nothing.
+std::string chip_at(const Fitting& fitting, unsigned port);
 
 }  // namespace soak

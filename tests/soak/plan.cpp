@@ -25,26 +25,43 @@ constexpr unsigned receiver_count = 14;
 // The line processor tells two cards of one class apart only if it has seen the slot empty between them.
 constexpr Milliseconds time_to_change_cards = 30'000;
 constexpr Milliseconds time_to_reseat = 4'000;
+// A card put back within this time may not be seen to have gone; one out for longer comes in as a new card,
+// which the MP's activation brings up.
+constexpr Milliseconds longest_unseen_reseat = 1'500;
 
 bool needs_its_card(const std::string& step) {
   return std::ranges::any_of(std::array{"codec ", "dxt ", "vxt ", "card "},
                              [&](const char* command) { return step.starts_with(command); });
 }
 
-// A bring-up resets each codec before it programs it, and reads no clock failure.
-bool may_fail_bring_up(const std::string& codec_step) {
-  return codec_step.starts_with("codec ") && !codec_step.ends_with(" clock fails");
+// A bring-up resets each codec before it programs it, and reads no clock failure. A VINETIC-xT whose chip
+// fills its inbox, or gives no reply, or an oversized or late one, fails every load.
+bool may_fail_bring_up(const std::string& step) {
+  if (step.starts_with("codec ")) return !step.ends_with(" clock fails");
+  return step.starts_with("vxt slot ") &&
+         std::ranges::any_of(std::array{" fault full", " fault noreply", " fault oversized", " fault late"},
+                             [&](const char* fault) { return step.ends_with(fault); });
 }
 
-bool has_vinetic(const Fitting& fitting) {
-  return std::ranges::any_of(fitting.lines, [](const Line& line) { return line.chip == "vxt"; });
+// Any other fault of a VINETIC-xT card's chip may make the card load itself again.
+bool may_reload(const std::string& step) {
+  return step.starts_with("vxt slot ") && !may_fail_bring_up(step) && !step.ends_with(" fault none");
+}
+
+// An SLM module or a hybrid SLAC card that is put back unseen keeps its lines' lost set-up until the MP
+// resets it; every other card sets its lines again by itself.
+bool needs_reset_when_reseated_unseen(const Fitting& fitting) {
+  return std::ranges::any_of(fitting.lines, [](const Line& line) {
+    return line.chip == "slm codec" || line.chip == "hybrid codec";
+  });
 }
 
 Line whole_card(unsigned slot) { return {.slot = slot, .port = 64 * slot}; }
 
 class Planner {
  public:
-  explicit Planner(unsigned seed) : dice_(seed), country_(dice_.below(48)), a_law_(dice_.below(2)) {
+  explicit Planner(unsigned seed)
+      : dice_(seed), country_(dice_.below(48)), a_law_(dice_.below(2)), exemptions_(country_) {
     stories_.read(STORIES);
   }
 
@@ -53,7 +70,7 @@ class Planner {
     make_trouble(minutes * 60'000);
     check_without_help();
     Steps trouble = std::exchange(script_, {});
-    recover(std::ranges::any_of(trouble, configures));
+    recover();
     write("alarms ended");
     return {trouble, script_, checked_, left_out_};
   }
@@ -104,7 +121,7 @@ class Planner {
         for (const std::string& part : stories_.section(step.substr(3)))
           std::ranges::copy(tell(part, line), std::back_inserter(steps));
       } else if (step == "needs reset") {
-        exemptions_.needs_reset(line.slot);
+        exemptions_.needs_reset(line.port);
       } else if (step == "needs activation") {
         exemptions_.needs_activation(line.slot);
       } else if (step != "nothing") {
@@ -132,7 +149,7 @@ class Planner {
         board_register_fault = board_register_fault || sticks_last_board_line(step);
       }
     }
-    if (codec_fault) exemptions_.codec_fault(line.slot, now_, time);
+    if (codec_fault) exemptions_.codec_fault(line.port, now_, time);
     if (board_register_fault) exemptions_.board_register_fault(now_, time);
   }
 
@@ -162,6 +179,7 @@ class Planner {
       const unsigned port = std::stoul(words[1].text) % port_count;
       line_model_.follow_line(words, now_, exemptions_.sampled_from(slot_of(port)));
     }
+    if (may_reload(step)) exemptions_.reloads(std::stoul(words[2].text) % slot_count, now_);
     const auto sent = sent_by(step);
     if (!sent) return;
     line_model_.follow(*sent, exemptions_.renumbered());
@@ -186,7 +204,7 @@ class Planner {
         script_.push_back(step);
       }
     }
-    exemptions_.fitted(slot, fitting.card.starts_with("uni "), now_);
+    exemptions_.fitted(slot, fitting, now_);
     slots_[slot].fitting = std::move(fitting);
     slots_[slot].next.reset();
   }
@@ -196,8 +214,10 @@ class Planner {
     if (slot.next) return;
     const bool reseated = dice_.one_in(2);
     slot.next = reseated ? slot.fitting : choose_fitting(number, dice_);
-    slot.next_due = now_ + (reseated ? dice_.below(time_to_reseat) : time_to_change_cards);
-    exemptions_.pulled(number, reseated);
+    const Milliseconds away = reseated ? dice_.below(time_to_reseat) : time_to_change_cards;
+    slot.next_due = now_ + away;
+    exemptions_.pulled(
+        number, reseated && away < longest_unseen_reseat && needs_reset_when_reseated_unseen(slot.fitting));
     slot.fitting = {};
     line_model_.forget_lamps(number, "a card pulled");
 
@@ -256,14 +276,14 @@ class Planner {
   }
 
   // The restart sets the country again. A VINETIC-xT card keeps the set-up of the country that it was loaded
-  // in, so after junk that may have changed the country the MP resets it.
-  void recover(bool country_may_have_changed) {
+  // in, so after junk that may have loaded it with another country's coefficients the MP resets it.
+  void recover() {
     write("do restart");
     for (unsigned slot = 0; slot < slot_count; ++slot) {
       const Fitting& fitting = slots_[slot].fitting;
       if (fitting.card == "empty") continue;
-      const bool reset =
-          exemptions_.waits_for_reset(slot) || (country_may_have_changed && has_vinetic(fitting));
+      const bool reset = exemptions_.waits_for_reset(slot) ||
+                         (exemptions_.vinetic_class_may_have_changed() && has_vinetic(fitting));
       write(reset ? "do activation with reset" : "do activation", whole_card(slot));
     }
     write("do bring-up");
@@ -305,8 +325,10 @@ class Planner {
     }
     write("do settling");
     for (const Line& line : checked) write("do " + call_without_help(line), line);
-    if (exemptions_.settings_changed()) {
-      left_out_["receivers, junk settings of the line processor"] += receiver_count;
+    if (exemptions_.receivers_changed()) {
+      const char* why =
+          exemptions_.settings_changed() ? "junk settings of the line processor" : "junk country";
+      left_out_[sim::format("receivers, %s", why)] += receiver_count;
       return;
     }
     checked_["receivers"] += receiver_count;
