@@ -1,4 +1,5 @@
 // A codec loses its programming when its clock fails or its supply dips. One slot is looked at each second.
+#include "sp_app/core/card_identity.h"
 #include "sp_app/core/reset_lines.h"
 #include "sp_app/sli_service/slac/slac.h"
 #include "sp_app/sli_service/slm/slm.h"
@@ -9,13 +10,16 @@ namespace {
 
 constinit Slot SLC2_RECOVERY_SLOT;
 
+bool is_watched(const StationGroup& group) {
+  if (group.init_state() != InitState::running) return false;
+  return group.type == CardType::slm ||
+         (is_one_of(group.type, CardType::slac16, CardType::slac8) && LP_CARD_STS[group.slot]);
+}
+
+// A pulled card reads all ones, which would be a lost clock.
 void check(const StationGroup& group) {
-  if (group.init_state() != InitState::running) return;
-  if (group.type == CardType::slm) {
-    watch_slm_codecs(group.module());
-  } else if (is_one_of(group.type, CardType::slac16, CardType::slac8) && LP_CARD_STS[group.slot]) {
-    watch_slac_codecs(group);
-  }
+  if (!is_watched(group) || !card_answers(group.slot)) return;
+  group.type == CardType::slm ? watch_slm_codecs(group.module()) : watch_slac_codecs(group);
 }
 
 }  // namespace
