@@ -4,6 +4,7 @@
 
 #include "sp_app/core/alarms.h"
 #include "sp_app/core/bus.h"
+#include "sp_app/core/card_identity.h"
 #include "sp_app/core/line_reports.h"
 #include "sp_app/core/reset_lines.h"
 #include "sp_app/trk_service/machines/machines.h"
@@ -91,12 +92,14 @@ void resume_calls(Slot slot) {
   }
 }
 
-// A card in reset reads its identification where its lines should be, and that would pass for signals.
+// A card in reset reads its identification where its lines should be, and a pulled one all ones: either
+// would pass for signals.
 void serve_register_card(Slot slot) {
   if (is_restarting(slot)) {
     HELD_IN_RESTART[slot] = true;
     return;
   }
+  if (!card_answers(slot)) return;
   if (std::exchange(HELD_IN_RESTART[slot], false)) resume_calls(slot);
   if (has_alarm_input(slot)) ALM_port_service(porttb[port_at(slot, alarm_position)]);
   if (cardtb[slot] == CardType::loop7) misc_7trk(porttb[port_at(slot, spare_position)]);
@@ -132,6 +135,7 @@ bool conclude_bring_up(Module unit) {
 bool is_in_service(Slot slot, InitState state) { return state == InitState::running && !is_restarting(slot); }
 
 void serve_qslac_card(Slot slot) {
+  if (!card_answers(slot)) return;
   InitState& state = SCP_INIT_END[slot];
   if (is_in_service(slot, state)) return trk_port_service(circuits_of(slot));
   if (!has_settled(state, porttb[port_at(slot, 0)], card_settling_time)) return;
@@ -158,6 +162,7 @@ void serve_module(Module module) {
 void serve_slot(Slot slot) {
   if (is_register_card(slot)) return serve_register_card(slot);
   if (is_qslac_card(slot)) return serve_qslac_card(slot);
+  if (!has_module(slot, module_kind::trm) || !card_answers(slot)) return;
   for (const Module module : modules_of(slot)) {
     if (is_trunk_module(module)) serve_module(module);
   }
