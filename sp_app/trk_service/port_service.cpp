@@ -6,7 +6,7 @@
 #include "sp_app/core/bus.h"
 #include "sp_app/core/line_reports.h"
 #include "sp_app/core/reset_lines.h"
-#include "sp_app/trk_service/machines/machines.h"
+#include "sp_app/trk_service/machines/call_steps.h"
 #include "sp_app/trk_service/parameters.h"
 #include "sp_app/trk_service/qslac/bring_up.h"
 #include "sp_app/trk_service/trunk_cards.h"
@@ -83,11 +83,18 @@ void trk_port_service(Range<HwPort> ports) {
 // The seven-trunk card's eighth circuit has no state machine, and is always connected.
 void misc_7trk(port_rec& port) { connect_channel(port); }
 
-// The reset has wiped what the card was told, and the calls that go on need it again.
+// A bring-up resets the codecs, which opens their loops as a register card's reset does.
+void cut_calls(Range<HwPort> ports) {
+  for (const HwPort number : ports) cut_by_reset(porttb[number]);
+}
+
+// The reset has wiped what the card was told, and the calls that go on, and the idle lines that listen, need
+// it again.
 void resume_calls(Slot slot) {
   for (const HwPort number : circuits_of(slot)) {
     port_rec& port = porttb[number];
-    if (port.state != idle_state && !ends_with_its_loop(port)) tell_again(port);
+    cut_by_reset(port);
+    if (!ends_with_its_loop(port)) tell_again(port);
   }
 }
 
@@ -138,6 +145,7 @@ void serve_qslac_card(Slot slot) {
   if (is_restarting(slot)) return;
 
   CARDID[slot] == CardClass::qslac16 ? init_new16trk(slot) : init_new8trk(slot);
+  cut_calls(circuits_of(slot));
   if (conclude_bring_up(Module(slot, 0))) {
     state = InitState::running;
   } else {
@@ -152,6 +160,7 @@ void serve_module(Module module) {
   if (is_restarting(module)) return;
 
   init_trm(module);
+  cut_calls(ports_of(module));
   state = conclude_bring_up(module) ? InitState::running : InitState::given_up;
 }
 

@@ -25,8 +25,8 @@ bool is_busy_trunk(const port_rec* port) {
   return port != nullptr && check_trunk(port->port_kind) && is_busy(*port);
 }
 
-void mute(port_rec& port) {
-  if (CARDID[port.hno.slot()] == CardClass::register_trunk) disconnect_path(port);
+void mute(const port_rec& port) {
+  if (CARDID[port.hno.slot()] == CardClass::register_trunk) mute_path(port);
 }
 
 void clear_at_once(port_rec& port) {

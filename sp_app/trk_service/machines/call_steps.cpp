@@ -27,12 +27,21 @@ bool report_digit(port_rec& port) {
   return true;
 }
 
-bool take_up_release(port_rec& port) {
-  if (!is_requested(port, mp_request::release)) return false;
+void stop_line_jobs(port_rec& port) {
   port.line_flags.clear(line_flag::dialling | line_flag::digit_timed);
   port.port_flags.clear(port_flag::digit_running | port_flag::digit_end | port_flag::pattern_armed |
                         port_flag::await_ground);
   port.hook_events.clear(mp_request::break_running);
+}
+
+void cut_by_reset(port_rec& port) {
+  stop_line_jobs(port);
+  if (port.hook_events.take(mp_request::flash)) port.hook_events.set(mp_request::flash_cut);
+}
+
+bool take_up_release(port_rec& port) {
+  if (!is_requested(port, mp_request::release)) return false;
+  stop_line_jobs(port);
   return true;
 }
 

@@ -34,6 +34,14 @@ void finish_flash(port_rec& port, Outcome outcome = Outcome::done);
 // Takes what the pulse counter has left. False when it has left nothing.
 bool report_digit(port_rec& port);
 
+// Stops whatever would close the loop again: a running digit, a timed break, or the wait for tip ground.
+void stop_line_jobs(port_rec& port);
+
+// A reset of the line circuit has cut what was under way, and it is over: the line jobs stop without a
+// report, and a flash is left to its machine as cut. Once the circuit runs again, the call goes on without
+// them, or ends as its machine finds.
+void cut_by_reset(port_rec& port);
+
 // Whether the MP has asked for the release. If so, whatever would close the loop again is stopped without a
 // report: a running digit, a timed break, or the wait for tip ground.
 bool take_up_release(port_rec& port);

@@ -200,8 +200,14 @@ void diod_state_9(port_rec& port) {
   }
 }
 
+// A flash that a reset has cut is no longer asked for. It leaves the loop open, and the supervision finds the
+// call over.
 void diod_state_A(port_rec& port) {
   if (take_up_release(port)) return wait_opp_hon_DOD(port);
+  if (!is_requested(port, mp_request::flash)) {
+    port.state = outgoing_talk;
+    return;
+  }
   if (is_requested(port, mp_request::break_running)) return;
   timer_100ms.start(port);
   port.state = outgoing_flash_end;

@@ -252,8 +252,14 @@ void loop_state_8(port_rec& port) {
   port.trk_flags.set(trk_flag::watch_polarity);
 }
 
+// A flash that a reset has cut is no longer asked for. It leaves the loop open, and the supervision finds the
+// call over.
 void loop_state_9(port_rec& port) {
   if (take_up_release(port)) return wait_opp_hon_LOOP(port);
+  if (!is_requested(port, mp_request::flash)) {
+    port.state = talk;
+    return;
+  }
   if (is_requested(port, mp_request::break_running)) return;
   close_loop(port);
   timer_100ms.start(port);
