@@ -32,6 +32,7 @@ constexpr uint8_t digit_running = 0x80;
 // otherwise.
 namespace mp_request {
 constexpr uint8_t release = 0x02;
+constexpr uint8_t flash_begun = 0x04;  // the flash has taken the line
 constexpr uint8_t answer = 0x08;
 constexpr uint8_t flash = 0x10;
 constexpr uint8_t second_answer = 0x20;

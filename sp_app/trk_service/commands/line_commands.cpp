@@ -120,6 +120,7 @@ void mid_E_subid_4(const mid_msg_rec& msg) {
   if (!is_busy_trunk(port)) return;
   port->duration = length;
   port->mp_seq = task;
+  port->hook_events.clear(mp_request::flash_cut);  // a flash that a reset cut is no business of this one
   port->hook_events.set(mp_request::flash);
 }
 

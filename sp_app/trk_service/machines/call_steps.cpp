@@ -10,12 +10,12 @@ void report_seizure(const port_rec& port, Outcome outcome) {
 
 void report_seizure_or_flash(port_rec& port, Outcome outcome) {
   if (is_requested(port, mp_request::flash) && !is_line_test(port)) return finish_flash(port, outcome);
-  port.hook_events.clear(mp_request::flash);
+  port.hook_events.clear(mp_request::flash | mp_request::flash_begun);
   report_seizure(port, outcome);
 }
 
 void finish_flash(port_rec& port, Outcome outcome) {
-  port.hook_events.clear(mp_request::flash);
+  port.hook_events.clear(mp_request::flash | mp_request::flash_begun);
   flshend_msg(port.hno, Task{port.mp_seq}, os::raw(outcome));
 }
 
@@ -34,9 +34,21 @@ void stop_line_jobs(port_rec& port) {
   port.hook_events.clear(mp_request::break_running);
 }
 
+bool begins_flash(port_rec& port) {
+  if (!is_requested(port, mp_request::flash)) return false;
+  port.hook_events.set(mp_request::flash_begun);
+  return true;
+}
+
 void cut_by_reset(port_rec& port) {
   stop_line_jobs(port);
-  if (port.hook_events.take(mp_request::flash)) port.hook_events.set(mp_request::flash_cut);
+  if (!port.hook_events.take(mp_request::flash)) return;
+  port.hook_events.set(mp_request::flash_cut);
+  if (port.hook_events.take(mp_request::flash_begun)) port.told.clear(told_flag::line);
+}
+
+bool take_cut_flash(port_rec& port) {
+  return !is_requested(port, mp_request::release) && port.hook_events.take(mp_request::flash_cut);
 }
 
 bool take_up_release(port_rec& port) {

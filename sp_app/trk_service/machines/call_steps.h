@@ -37,10 +37,16 @@ bool report_digit(port_rec& port);
 // Stops whatever would close the loop again: a running digit, a timed break, or the wait for tip ground.
 void stop_line_jobs(port_rec& port);
 
-// A reset of the line circuit has cut what was under way, and it is over: the line jobs stop without a
-// report, and a flash is left to its machine as cut. Once the circuit runs again, the call goes on without
-// them, or ends as its machine finds.
+// Whether the MP has asked for a flash, which the caller now begins.
+bool begins_flash(port_rec& port);
+
+// A reset of the line circuit has cut what was under way, or asked for, and it is over: the line jobs stop
+// without a report, and a flash is left to its machine as cut; one that had taken the line leaves it as the
+// reset did. Once the circuit runs again, the call goes on without them, or ends as its machine finds.
 void cut_by_reset(port_rec& port);
+
+// Whether a reset has cut the flash of a call that the MP has not released since.
+bool take_cut_flash(port_rec& port);
 
 // Whether the MP has asked for the release. If so, whatever would close the loop again is stopped without a
 // report: a running digit, a timed break, or the wait for tip ground.

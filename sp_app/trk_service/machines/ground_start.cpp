@@ -42,7 +42,7 @@ void seizure_failed(port_rec& port) {
 // A reset that cuts a flash has released the trunk, and the flash's new seizure would be a call that the MP
 // has not made. So the call ends there, as when the far end clears, and the MP hears of no flash.
 bool ends_cut_flash(port_rec& port) {
-  if (!port.hook_events.take(mp_request::flash_cut)) return false;
+  if (!take_cut_flash(port)) return false;
   wait_rls_msg_GND(port);
   report_cleared(port);
   return true;
@@ -80,7 +80,7 @@ void gnd_state_2(port_rec& port) {
 }
 
 void gnd_state_3(port_rec& port) {
-  if (take_up_release(port) || is_requested(port, mp_request::flash)) return wait_rls_grd_GND(port);
+  if (take_up_release(port) || begins_flash(port)) return wait_rls_grd_GND(port);
   resume(port, timer_100ms);
   if (!is_lost(port, is_dialling(port) || has_loop_current(port))) return;
   wait_rls_msg_GND(port);

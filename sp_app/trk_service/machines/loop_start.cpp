@@ -192,7 +192,7 @@ void loop_state_3(port_rec& port) {
   }
   report_line_events(port);
 
-  if (is_requested(port, mp_request::flash)) {
+  if (begins_flash(port)) {
     release_line(port);
     timer_100ms.start(port);
     port.state = flashing;
