@@ -83,9 +83,16 @@ void trk_port_service(Range<HwPort> ports) {
 // The seven-trunk card's eighth circuit has no state machine, and is always connected.
 void misc_7trk(port_rec& port) { connect_channel(port); }
 
+// A call whose loop a reset has opened ends with it, and nothing may close the loop again: also not the end
+// of the break with which the MP had it answered.
+void let_loop_open(port_rec& port) { port.trk_flags.clear(trk_flag::answer_with_break); }
+
 // A bring-up resets the codecs, which opens their loops as a register card's reset does.
 void cut_calls(Range<HwPort> ports) {
-  for (const HwPort number : ports) cut_by_reset(porttb[number]);
+  for (const HwPort number : ports) {
+    cut_by_reset(porttb[number]);
+    let_loop_open(porttb[number]);
+  }
 }
 
 // The reset has wiped what the card was told, and the calls that go on, and the idle lines that listen, need
@@ -94,7 +101,7 @@ void resume_calls(Slot slot) {
   for (const HwPort number : circuits_of(slot)) {
     port_rec& port = porttb[number];
     cut_by_reset(port);
-    if (!ends_with_its_loop(port)) tell_again(port);
+    ends_with_its_loop(port) ? let_loop_open(port) : tell_again(port);
   }
 }
 
