@@ -41,6 +41,7 @@ constexpr uint8_t flash_cut = 0x80;  // in place of a flash that a reset of the 
 }  // namespace mp_request
 
 namespace trk_flag {
+constexpr uint8_t loop_opened = 0x01;  // by a reset of the line circuit: the call has lost its loop for good
 constexpr uint8_t reversed = 0x02;
 constexpr uint8_t answer_with_break = 0x04;
 constexpr uint8_t watch_polarity = 0x08;

@@ -83,9 +83,13 @@ void trk_port_service(Range<HwPort> ports) {
 // The seven-trunk card's eighth circuit has no state machine, and is always connected.
 void misc_7trk(port_rec& port) { connect_channel(port); }
 
-// A call whose loop a reset has opened ends with it, and nothing may close the loop again: also not the end
-// of the break with which the MP had it answered.
-void let_loop_open(port_rec& port) { port.trk_flags.clear(trk_flag::answer_with_break); }
+// A call whose loop a reset has opened ends with it, also where the MP has switched the loop's supervision
+// off, and nothing may close the loop again: not even the end of the break with which the MP had it answered.
+void let_loop_open(port_rec& port) {
+  if (port.state == idle_state) return;
+  port.trk_flags.clear(trk_flag::answer_with_break);
+  port.trk_flags.set(trk_flag::loop_opened);
+}
 
 // A bring-up resets the codecs, which opens their loops as a register card's reset does.
 void cut_calls(Range<HwPort> ports) {

@@ -63,7 +63,8 @@ bool is_lost(port_rec& port, bool present);
 
 // The same for the current of a loop whose supervision the MP can switch off.
 inline bool is_current_lost(port_rec& port, bool present) {
-  return is_lost(port, present) && parameters(port).loop_loss_time != loop_unsupervised;
+  return is_lost(port, present) &&
+         (parameters(port).loop_loss_time != loop_unsupervised || port.trk_flags.has(trk_flag::loop_opened));
 }
 
 // Whether the ringing has paused for longer than the ring-off time, by the 1 s timer.

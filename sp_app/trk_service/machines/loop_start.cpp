@@ -177,6 +177,7 @@ void report_line_events(port_rec& port) {
 }
 
 bool is_supervised(const port_rec& port) {
+  if (port.trk_flags.has(trk_flag::loop_opened)) return true;
   return !port.trk_flags.has(trk_flag::answer_with_break) &&
          !(in_country(Country::new_zealand) && is_outgoing(port));
 }
