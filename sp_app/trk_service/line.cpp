@@ -81,6 +81,12 @@ void disconnect_path(port_rec& port) {
   if (!is_behind_codec(port)) tell_path(port, channel(port));
 }
 
+void end_wink(port_rec& port) {
+  if (port.port_kind != CardType::did) drive(port, Drive::idle);
+  connect_channel(port);
+  port.line_flags.clear(line_flag::send_wink);
+}
+
 void mute_path(const port_rec& port) {
   if (!is_behind_codec(port)) write_path(port, channel(port));
 }

@@ -68,6 +68,10 @@ void send_path_codes(port_rec& port);
 void connect_path(port_rec& port);  // both of them
 void disconnect_path(port_rec& port);
 
+// A wink that we send ends with the M lead released and the channel connected, whether its time is over or
+// a reset has cut it. A DID circuit has no M lead.
+void end_wink(port_rec& port);
+
 // A digit's break would be heard on the path, so the path is off while the digit runs. Its end connects it
 // again, and a reset gives the call back the path that it had before; so this is not kept in the record.
 void mute_path(const port_rec& port);

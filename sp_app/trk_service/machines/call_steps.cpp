@@ -42,6 +42,7 @@ bool begins_flash(port_rec& port) {
 
 void cut_by_reset(port_rec& port) {
   stop_line_jobs(port);
+  if (port.line_flags.has(line_flag::send_wink)) end_wink(port);
   if (!port.hook_events.take(mp_request::flash)) return;
   port.hook_events.set(mp_request::flash_cut);
   if (port.hook_events.take(mp_request::flash_begun)) port.told.clear(told_flag::line);

@@ -41,8 +41,9 @@ void stop_line_jobs(port_rec& port);
 bool begins_flash(port_rec& port);
 
 // A reset of the line circuit has cut what was under way, or asked for, and it is over: the line jobs stop
-// without a report, and a flash is left to its machine as cut; one that had taken the line leaves it as the
-// reset did. Once the circuit runs again, the call goes on without them, or ends as its machine finds.
+// without a report, a wink being sent ends as its time would end it, and a flash is left to its machine as
+// cut; one that had taken the line leaves it as the reset did. Once the circuit runs again, the call goes on
+// without them, or ends as its machine finds.
 void cut_by_reset(port_rec& port);
 
 // Whether a reset has cut the flash of a call that the MP has not released since.
