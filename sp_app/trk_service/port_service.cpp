@@ -7,7 +7,7 @@
 #include "sp_app/core/card_identity.h"
 #include "sp_app/core/line_reports.h"
 #include "sp_app/core/reset_lines.h"
-#include "sp_app/trk_service/machines/machines.h"
+#include "sp_app/trk_service/machines/call_steps.h"
 #include "sp_app/trk_service/parameters.h"
 #include "sp_app/trk_service/qslac/bring_up.h"
 #include "sp_app/trk_service/trunk_cards.h"
@@ -84,11 +84,32 @@ void trk_port_service(Range<HwPort> ports) {
 // The seven-trunk card's eighth circuit has no state machine, and is always connected.
 void misc_7trk(port_rec& port) { connect_channel(port); }
 
-// The reset has wiped what the card was told, and the calls that go on need it again.
+// A call whose loop a reset has opened ends with it, also where the MP has switched the loop's supervision
+// off, and nothing may close the loop again: not even the end of the break with which the MP had it answered.
+void let_loop_open(port_rec& port) {
+  if (port.state == idle_state) return;
+  port.trk_flags.clear(trk_flag::answer_with_break);
+  port.trk_flags.set(trk_flag::loop_opened);
+}
+
+// A bring-up resets the codecs, which opens their loops as a register card's reset does. Their pins are then
+// as the bring-up has set them, which is what a later repair of a codec must put back.
+void cut_calls(Range<HwPort> ports) {
+  for (const HwPort number : ports) {
+    port_rec& port = porttb[number];
+    cut_by_reset(port);
+    let_loop_open(port);
+    port.told.clear(told_flag::line);
+  }
+}
+
+// The reset has wiped what the card was told, and the calls that go on, and the idle lines that listen, need
+// it again.
 void resume_calls(Slot slot) {
   for (const HwPort number : circuits_of(slot)) {
     port_rec& port = porttb[number];
-    if (port.state != idle_state && !ends_with_its_loop(port)) tell_again(port);
+    cut_by_reset(port);
+    ends_with_its_loop(port) ? let_loop_open(port) : tell_again(port);
   }
 }
 
@@ -142,6 +163,7 @@ void serve_qslac_card(Slot slot) {
   if (is_restarting(slot)) return;
 
   CARDID[slot] == CardClass::qslac16 ? init_new16trk(slot) : init_new8trk(slot);
+  cut_calls(circuits_of(slot));
   if (conclude_bring_up(Module(slot, 0))) {
     state = InitState::running;
   } else {
@@ -156,6 +178,7 @@ void serve_module(Module module) {
   if (is_restarting(module)) return;
 
   init_trm(module);
+  cut_calls(ports_of(module));
   state = conclude_bring_up(module) ? InitState::running : InitState::given_up;
 }
 

@@ -99,10 +99,8 @@ void detect_packed_seizures(Range<HwPort> ports) {
 // A break that a card's reset cut would otherwise end as a pulse once the card runs.
 void CHECK_DIAL_TRK() {
   for (const Slot slot : card_slots) {
-    if (is_restarting(slot)) {
-      if (is_register_card(slot)) forget_pulses(circuits_of(slot));
-      continue;
-    }
+    if (is_restarting(slot) && is_register_card(slot)) forget_pulses(circuits_of(slot));
+    if (!is_running(slot)) continue;
     switch (CARDID[slot]) {
       case CardClass::register_trunk:
       case CardClass::qslac8:
