@@ -3,6 +3,7 @@
 #include "sp_app/sli_service/duslic/channel.h"
 #include "sp_app/sli_service/duslic/cid_sender.h"
 #include "sp_app/sli_service/duslic/lamp.h"
+#include "sp_app/sli_service/duslic/line_orders.h"
 #include "sp_app/sli_service/duslic/supervision.h"
 #include "sp_app/sli_service/station_driver.h"
 
@@ -16,21 +17,22 @@ uint8_t ring_starts = 0;  // each puts the next off by a tick more
 
 // The lamp is refused until the line is in standby.
 void return_to_idle(Line line) {
-  if (const Status status = DXT_LL_ALM_Line_Mode_Set(line, LineMode::standby); failed(status)) {
+  if (const Status status = follow_orders(line); failed(status)) {
     line.print("\r\n[DXT] SLOT:%02X LOC:0x%02X CHIP:%02X CH:%02X LINE MODE Setting Error. err:0x%02X",
                os::raw(status));
   }
   relight_lamp(line);
 }
 
-void switch_feed(Line line, LineMode mode) {
-  if (const Status status = DXT_LL_ALM_Line_Mode_Set(line, mode); failed(status)) {
+void report_feed(Line line, Status status) {
+  if (failed(status)) {
     line.print_briefly("\r\n[DXT] SLOT:%02X, CHIP:%02X, CH:%02X LINE MODE Setting Error. err:0x%02X",
                        os::raw(status));
   }
 }
 
 void prepare_for_caller_id(Line line) {
+  if (is_cooling(line)) return;
   if (switch_line_mode(line, LineMode::active) && TRACE_DXT_CIDTX) {
     line.print("\r\n[DXT] SLOT:%d LOC:%d CHIP:%d CH:%d CID TX - Line Mode Set to Active.");
   }
@@ -68,8 +70,8 @@ class DuslicDriver final : public StationDriver {
     switch (action) {
       case LineAction::release:
       case LineAction::end_ring: return return_to_idle(line);
-      case LineAction::open: return switch_feed(line, LineMode::disabled);
-      case LineAction::end_open: switch_feed(line, LineMode::standby); return relight_lamp(line);
+      case LineAction::open: return report_feed(line, DXT_LL_ALM_Line_Mode_Set(line, LineMode::disabled));
+      case LineAction::end_open: report_feed(line, follow_orders(line)); return relight_lamp(line);
       case LineAction::caller_id: return prepare_for_caller_id(line);
       default: return;
     }
@@ -91,7 +93,11 @@ class DuslicDriver final : public StationDriver {
     return dxt_ring_toggle % ring_delays;
   }
 
+  // The cadence runs on while the line cools, and the next phase after the rest rings.
+  bool holds_line(HwPort port) const override { return is_cooling(Line(port)); }
+
   void ring(HwPort port, bool burst) const override {
+    if (is_cooling(Line(port))) return;
     dxt_sli_ring_srv(Line(port), LineMode::standby);
     if (burst) dxt_sli_ring_srv(Line(port), LineMode::ring_burst);
   }

@@ -22,17 +22,20 @@ bool is_at_rest(Line line) {
   return !is_ringing(porttb[line.port()]) && !porttb[line.port()].offhook && !is_disabled(line);
 }
 
-Status send(Line line, CommandCode code, ConstWords payload, const char* name) {
-  const Status status = DXT_CmdWrite(line, code, payload);
+Status noting_failure(Status status, Line line, const char* name) {
   if (failed(status)) line.print("\r\n[DXT] SLOT:%d LOC:%d CHIP:%d CH:%d Cannot Set %s", name);
   return status;
+}
+
+Status send(Line line, CommandCode code, ConstWords payload, const char* name) {
+  return noting_failure(DXT_CmdWrite(line, code, payload), line, name);
 }
 
 Status send_mode(Line line, OpMode mode, bool lamp) {
   OpModeWord& word = cache_of(line).dxt_opmode_cmd;
   assign_flag(word.value, OpModeWord::message_waiting, lamp);
   word.set_mode(mode);
-  return send(line, command::operating_mode, {&word.value, 1}, "OPMODE");
+  return noting_failure(send_operating_mode(line), line, "OPMODE");
 }
 
 // The ring generator makes the signal, and needs two of its settings changed for that.

@@ -60,6 +60,7 @@ struct LineActivity {
   bool pcm_switch_req, pcm_on_req;
   bool dtmfr_switch_req, dtmfr_on_req;
   bool fed_at_off_hook;  // the loop closed on a line that no fault or order had disabled
+  bool mode_due;         // the chip refused the operating mode that the cache holds
 
   bool thermal_fault;
   bool thermal_recovery;

@@ -4,6 +4,7 @@
 #include "sp_app/sli_service/duslic/duslic.h"
 #include "sp_app/sli_service/duslic/host.h"
 #include "sp_app/sli_service/duslic/lamp.h"
+#include "sp_app/sli_service/duslic/line_orders.h"
 #include "sp_app/sli_service/duslic/line_record.h"
 #include "sp_app/sli_service/message_waiting.h"
 #include "sp_app/sli_service/station_record.h"
@@ -93,7 +94,8 @@ void report_digits(Line line) {
   while (const auto code = dxt_dtmf_buf[line.port()].pop()) MFCdgt_msg(system_port(line.port()), *code, 0);
 }
 
-// Another fault while the line cools starts the time again.
+// Another fault while the line cools starts the time again. The rest ends as the MP's orders then call for:
+// a loop that it opened meanwhile stays open until its time is up.
 void cool_down(Line line) {
   LineActivity& activity = activity_of(line);
   if (activity.thermal_fault) {
@@ -106,10 +108,10 @@ void cool_down(Line line) {
   }
   if (!activity.thermal_recovery || ++activity.thermal_ticks <= cooling_ticks) return;
 
-  if (failed(DXT_LL_ALM_Line_Mode_Set(line, LineMode::standby))) {
+  activity.thermal_recovery = false;
+  if (failed(follow_orders(line))) {
     line.print("\r\n[DXT] SLOT:%02X, LOC:%02X, CHIP:%02X, CH:%02X Line Mode Switch Fault.");
   }
-  activity.thermal_recovery = false;
   relight_lamp_later(line);
   ++dxt_error_info[line.port()].thermal_recoveries;
 }
@@ -121,6 +123,11 @@ void DXT_10MS_TIMER() {
   for_each_running_line(report_digits);
 }
 
-void DXT_100MS_TIMER() { for_each_running_line(cool_down); }
+void DXT_100MS_TIMER() {
+  for_each_running_line([](Line line) {
+    resend_refused_mode(line);
+    cool_down(line);
+  });
+}
 
 }  // namespace sp
