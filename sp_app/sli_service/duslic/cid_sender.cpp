@@ -5,6 +5,7 @@
 #include "sp_app/sli_service/duslic/gains.h"
 #include "sp_app/sli_service/duslic/line_record.h"
 #include "sp_app/sli_service/duslic/mailbox.h"
+#include "sp_app/sli_service/station_record.h"
 
 namespace sp::dxt {
 namespace {
@@ -171,6 +172,21 @@ void withdraw_caller_id(Line line) {
   sender.cid_tick = 0;
   sender.cid_tx_state = CidState::set_up;
   if (was_ready) stop_generator(line);
+}
+
+void start_activity_afresh(Line line) {
+  LineActivity& activity = activity_of(line);
+  port_rec& station = porttb[line.port()];
+  const bool started = activity.cid_tick >= start_tick;  // and has counted what has gone since
+  const bool unsent = activity.cid_ready && (!started || activity.cid_sent < activity.cid_msg.length) &&
+                      is_in(station, StationState::ringing);
+  const mdmf_cid_msg message = activity.cid_msg;
+  activity = {};
+  if (!unsent) return;
+  activity.cid_msg = message;
+  activity.cid_ready = true;
+  station.cid_ring_req = true;
+  if (is_ringing(station)) station.line_flags.set(station_line::ring_start);
 }
 
 }  // namespace sp::dxt

@@ -29,4 +29,9 @@ void offer_caller_id(Line line, const mdmf_cid_msg& message);
 // Drops the message, however far it has come.
 void withdraw_caller_id(Line line);
 
+// A bring-up starts what is under way on the line afresh. A message that the MP gave with a ringing that
+// still stands, and that has not gone out whole, is kept: the cadence starts again once the module runs, and
+// the message goes after its first burst.
+void start_activity_afresh(Line line);
+
 }  // namespace sp::dxt
