@@ -71,11 +71,16 @@ Status put_out(Line line) {
   return failed(status) ? status : send(line, command::ring_config, cache.dxt_ring_cfg_cmd, "Ring Config");
 }
 
+// One that the chip refused waits for the next trigger.
+void switch_lamp(Line line, bool on) {
+  if (failed(DXT_MWI_CONTROL(line, on))) activity_of(line).mwi_pending = true;
+}
+
 void apply_pending_change(Line line) {
   bool& pending = activity_of(line).mwi_pending;
   if (!pending || is_ringing(porttb[line.port()])) return;
-  DXT_MWI_CONTROL(line, has_message(line));
   pending = false;
+  switch_lamp(line, has_message(line));
 }
 
 }  // namespace
@@ -110,7 +115,7 @@ void message_waiting_changed(Line line) {
   }
   if (on && is_ringing(station)) return;
   if (running) {
-    DXT_MWI_CONTROL(line, on);
+    switch_lamp(line, on);
   } else {
     activity_of(line).mwi_pending = true;
   }
@@ -126,7 +131,7 @@ void hide_waiting_message(Line line) {
 }
 
 void relight_lamp(Line line) {
-  if (has_message(line) && !shows_messages_by_polarity()) DXT_MWI_CONTROL(line, true);
+  if (has_message(line) && !shows_messages_by_polarity()) switch_lamp(line, true);
 }
 
 void relight_lamp_later(Line line) {
