@@ -134,6 +134,17 @@ bool pump(Line line) {
   return true;
 }
 
+bool is_unsent(const LineActivity& sender) {
+  const bool started = sender.cid_tick >= start_tick;  // and has counted what has gone since
+  return sender.cid_ready && (!started || sender.cid_sent < sender.cid_msg.length);
+}
+
+// The state machine asks for the message again in the pause after the next burst.
+void send_after_next_burst(port_rec& station) {
+  station.cid_started = false;
+  station.cid_ring_req = true;
+}
+
 }  // namespace
 
 Status DXT_CID_SH(Line line, CidEvent event) {
@@ -177,16 +188,25 @@ void withdraw_caller_id(Line line) {
 void start_activity_afresh(Line line) {
   LineActivity& activity = activity_of(line);
   port_rec& station = porttb[line.port()];
-  const bool started = activity.cid_tick >= start_tick;  // and has counted what has gone since
-  const bool unsent = activity.cid_ready && (!started || activity.cid_sent < activity.cid_msg.length) &&
-                      is_in(station, StationState::ringing);
+  const bool kept = is_unsent(activity) && is_in(station, StationState::ringing);
   const mdmf_cid_msg message = activity.cid_msg;
   activity = {};
-  if (!unsent) return;
+  if (!kept) return;
   activity.cid_msg = message;
   activity.cid_ready = true;
-  station.cid_ring_req = true;
-  if (is_ringing(station)) station.line_flags.set(station_line::ring_start);
+  send_after_next_burst(station);
+  restart_cadence(station);
+}
+
+void put_off_caller_id(Line line) {
+  LineActivity& sender = activity_of(line);
+  port_rec& station = porttb[line.port()];
+  if (!station.cid_started || !is_unsent(sender) || !is_in(station, StationState::ringing)) return;
+  sender.cid_tx_active = false;
+  sender.cid_tick = 0;
+  sender.cid_tx_state = CidState::set_up;
+  stop_generator(line);
+  send_after_next_burst(station);
 }
 
 }  // namespace sp::dxt

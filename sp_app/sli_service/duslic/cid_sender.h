@@ -34,4 +34,7 @@ void withdraw_caller_id(Line line);
 // the message goes after its first burst.
 void start_activity_afresh(Line line);
 
+// A line that loses its feed before its message has gone out whole sends it after the next burst.
+void put_off_caller_id(Line line);
+
 }  // namespace sp::dxt

@@ -93,7 +93,7 @@ class DuslicDriver final : public StationDriver {
     return dxt_ring_toggle % ring_delays;
   }
 
-  // The cadence runs on while the line cools, and the next phase after the rest rings.
+  // The cadence runs on unheard while the line cools; the end of the rest starts it again.
   bool holds_line(HwPort port) const override { return is_cooling(Line(port)); }
 
   void ring(HwPort port, bool burst) const override {

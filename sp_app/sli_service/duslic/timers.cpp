@@ -1,6 +1,7 @@
 // The work that the event service asks for, and cannot do itself because it needs locks and waits.
 #include "sp_app/core/line_reports.h"
 #include "sp_app/sli_service/duslic/channel.h"
+#include "sp_app/sli_service/duslic/cid_sender.h"
 #include "sp_app/sli_service/duslic/duslic.h"
 #include "sp_app/sli_service/duslic/host.h"
 #include "sp_app/sli_service/duslic/lamp.h"
@@ -95,13 +96,15 @@ void report_digits(Line line) {
 }
 
 // Another fault while the line cools starts the time again. The rest ends as the MP's orders then call for:
-// a loop that it opened meanwhile stays open until its time is up.
+// a loop that it opened meanwhile stays open until its time is up, and a ringing starts again with the burst
+// that its caller ID, if it has not gone out, follows.
 void cool_down(Line line) {
   LineActivity& activity = activity_of(line);
   if (activity.thermal_fault) {
     if (failed(DXT_LL_ALM_Line_Mode_Set(line, LineMode::disabled))) {
       line.print("\r\n[DXT] SLOT:%02X LOC:%02X CHIP:%02X CH:%02X Line Mode Switch Fault.");
     }
+    put_off_caller_id(line);
     activity.thermal_fault = false;
     activity.thermal_recovery = true;
     activity.thermal_ticks = 0;
@@ -112,6 +115,7 @@ void cool_down(Line line) {
   if (failed(follow_orders(line))) {
     line.print("\r\n[DXT] SLOT:%02X, LOC:%02X, CHIP:%02X, CH:%02X Line Mode Switch Fault.");
   }
+  restart_cadence(porttb[line.port()]);
   relight_lamp_later(line);
   ++dxt_error_info[line.port()].thermal_recoveries;
 }
