@@ -84,8 +84,11 @@ class DuslicDriver final : public StationDriver {
     station.attr_changed = false;
   }
 
+  // A hot line reads open while it cools, whatever its station does: its hook is read again once it is fed.
   void sample(const StationGroup& group) const override {
-    for (const HwPort port : group.ports()) detect_hook(port, porttb[port].offhook, family);
+    for (const HwPort port : group.ports()) {
+      if (!is_cooling(Line(port))) detect_hook(port, porttb[port].offhook, family);
+    }
   }
 
   uint8_t ring_delay(HwPort /*port*/, uint8_t turn) const override {
