@@ -34,7 +34,11 @@ void withdraw_caller_id(Line line);
 // the message goes after its first burst.
 void start_activity_afresh(Line line);
 
-// A line that loses its feed before its message has gone out whole sends it after the next burst.
+// A line that loses its feed before its message has gone out whole sends it after the first burst of its
+// ringing, which starts again.
 void put_off_caller_id(Line line);
+
+// The same for the lines of a module whose chip has restarted by itself, before it is loaded again.
+void put_off_caller_ids(Module module);
 
 }  // namespace sp::dxt

@@ -114,6 +114,7 @@ void recover(Module module) {
   rtl_printf("\r\n[SP DXT] SLOT:0x%02X LOC:0x%02X Recovery Start. Reason : SLEEP", module.slot().value,
              module.place());
   forget_line_events(module);
+  put_off_caller_ids(module);
 
   const Chip restarted = DXT_REINIT_REQ_CHIP[module];
   if (reload(module)) {
