@@ -135,7 +135,7 @@ Status send_operating_mode(Line line) {
 void resend_refused_mode(Line line) {
   if (!activity_of(line).mode_due) return;
   const os::Lock lock(channel_lock(line));
-  if (activity_of(line).mode_due) send_operating_mode(line);
+  if (activity_of(line).mode_due && has_room(line, 1)) send_operating_mode(line);
 }
 
 bool switch_line_mode(Line line, LineMode mode) {

@@ -27,7 +27,7 @@ bool switch_line_mode(Line line, LineMode mode);
 // is due again: a line left without its mode may stay unfed, and its next lift unheard.
 Status send_operating_mode(Line line);
 
-// Every 100 ms: sends a refused mode again, as the cache holds it then.
+// Every 100 ms: sends a refused mode again, as the cache holds it then, once the chip has room for it.
 void resend_refused_mode(Line line);
 
 Status DXT_LL_ALM_Volume_Set(Line line, Gains gains);

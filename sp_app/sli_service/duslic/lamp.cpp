@@ -76,9 +76,11 @@ void switch_lamp(Line line, bool on) {
   if (failed(DXT_MWI_CONTROL(line, on))) activity_of(line).mwi_pending = true;
 }
 
+// The ring configuration is the longest of the lamp's commands.
 void apply_pending_change(Line line) {
   bool& pending = activity_of(line).mwi_pending;
   if (!pending || is_ringing(porttb[line.port()])) return;
+  if (!has_room(line, cache_of(line).dxt_ring_cfg_cmd.size())) return;
   pending = false;
   switch_lamp(line, has_message(line));
 }

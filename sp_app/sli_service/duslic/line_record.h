@@ -57,8 +57,8 @@ struct LineActivity {
 
   bool mwi_pending;
 
-  bool pcm_switch_req, pcm_on_req;
-  bool dtmfr_switch_req, dtmfr_on_req;
+  bool pcm_switch_req, pcm_on_req, pcm_switch_refused;
+  bool dtmfr_switch_req, dtmfr_on_req, dtmfr_switch_refused;
   bool fed_at_off_hook;  // the loop closed on a line that no fault or order had disabled
   bool mode_due;         // the chip refused the operating mode that the cache holds
 

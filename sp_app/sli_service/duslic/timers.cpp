@@ -7,6 +7,7 @@
 #include "sp_app/sli_service/duslic/lamp.h"
 #include "sp_app/sli_service/duslic/line_orders.h"
 #include "sp_app/sli_service/duslic/line_record.h"
+#include "sp_app/sli_service/duslic/mailbox.h"
 #include "sp_app/sli_service/message_waiting.h"
 #include "sp_app/sli_service/station_record.h"
 
@@ -20,9 +21,11 @@ constexpr uint8_t cooling_ticks = 10;  // of 100 ms
 // Off-hook connects the speech path and then starts the receiver; on-hook undoes both in reverse. A request
 // is taken before its command goes out. A step asks for the next one only while the loop is still as it was
 // for the first: a hook event that has come since, even before the first step, has asked for its own steps.
+// A step that the chip refuses is asked for again by the 100 ms job, on the same terms, once it has room.
 struct Request {
   bool LineActivity::*pending;
   bool LineActivity::*on;
+  bool LineActivity::*refused;
 
   bool take(LineActivity& activity) const {
     const ClosedGate gate;
@@ -37,22 +40,34 @@ struct Request {
     activity.*pending = true;
     activity.*on = switch_on;
   }
+
+  void note(LineActivity& activity, Status status) const { activity.*refused = failed(status); }
+
+  // The path's command is the longer.
+  void retry(Line line) const {
+    LineActivity& activity = activity_of(line);
+    if (!(activity.*refused) || !has_room(line, cache_of(line).dxt_pcm_ch_cmd.size())) return;
+    activity.*refused = false;
+    follow_up(line, activity.*on);
+  }
 };
 
-constexpr Request path_request{&LineActivity::pcm_switch_req, &LineActivity::pcm_on_req};
-constexpr Request receiver_request{&LineActivity::dtmfr_switch_req, &LineActivity::dtmfr_on_req};
+constexpr Request path_request{&LineActivity::pcm_switch_req, &LineActivity::pcm_on_req,
+                               &LineActivity::pcm_switch_refused};
+constexpr Request receiver_request{&LineActivity::dtmfr_switch_req, &LineActivity::dtmfr_on_req,
+                                   &LineActivity::dtmfr_switch_refused};
 
 void switch_path(Line line, bool on) {
-  if (failed(DXT_LL_PCM_CH_Enable(line, on))) {
-    line.print("\r\n[DXT] SLOT:%02X LOC:%02X CHIP:%02X, CH:%02X PCM MODE Setting Error");
-  }
+  const Status status = DXT_LL_PCM_CH_Enable(line, on);
+  if (failed(status)) line.print("\r\n[DXT] SLOT:%02X LOC:%02X CHIP:%02X, CH:%02X PCM MODE Setting Error");
+  path_request.note(activity_of(line), status);
 }
 
 void switch_receiver(Line line, bool on) {
   if (on && failed(DXT_DTMF_REC_COEF_SET(line, default_dtmf_level, default_dtmf_twist))) {
     line.print("\r\n[DXT] SLOT:%02X LOC:%02X CHIP:%02X CH:%02X COEF Setting Error.");
   }
-  DXT_DTMF_REC_CTRL(line, on);
+  receiver_request.note(activity_of(line), DXT_DTMF_REC_CTRL(line, on));
   if (TRACE_DXT_INTERRUPT)
     line.print("\r\nSLOT:%02X LOC:%02X CHIP:%02X, CH:%02X DTMF REC %s.", on ? "Start" : "End");
 }
@@ -130,6 +145,8 @@ void DXT_10MS_TIMER() {
 void DXT_100MS_TIMER() {
   for_each_running_line([](Line line) {
     resend_refused_mode(line);
+    path_request.retry(line);
+    receiver_request.retry(line);
     cool_down(line);
   });
 }
