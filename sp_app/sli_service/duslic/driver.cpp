@@ -4,6 +4,8 @@
 #include "sp_app/sli_service/duslic/cid_sender.h"
 #include "sp_app/sli_service/duslic/lamp.h"
 #include "sp_app/sli_service/duslic/line_orders.h"
+#include "sp_app/sli_service/duslic/line_record.h"
+#include "sp_app/sli_service/duslic/mailbox.h"
 #include "sp_app/sli_service/duslic/supervision.h"
 #include "sp_app/sli_service/station_driver.h"
 
@@ -44,12 +46,12 @@ void dxt_sli_ring_srv(Line line, LineMode mode) {
   }
 }
 
-void apply_gain_level(Line line, uint8_t level) {
+bool apply_gain_level(Line line, uint8_t level) {
   const auto gains = gains_of_level(level);
   if (!gains) rtl_printf("\r\n[SP] Gain Level Parameter Error. Default Gain Level Set.");
-  if (failed(DXT_LL_ALM_Volume_Set(line, gains.value_or(default_gains)))) {
-    line.print("\r\n[DXT] SLOT:%02X LOC:0x%02X CHIP:%02X CH:%02X Gain Setting Error.");
-  }
+  if (!failed(DXT_LL_ALM_Volume_Set(line, gains.value_or(default_gains)))) return true;
+  line.print("\r\n[DXT] SLOT:%02X LOC:0x%02X CHIP:%02X CH:%02X Gain Setting Error.");
+  return false;
 }
 
 class DuslicDriver final : public StationDriver {
@@ -77,11 +79,12 @@ class DuslicDriver final : public StationDriver {
     }
   }
 
+  // A level that the chip refused is applied once it has room.
   void keep_up(HwPort port) const override {
     port_rec& station = porttb[port];
-    if (!station.attr_changed) return;
-    apply_gain_level(Line(port), station.port_attr);
-    station.attr_changed = false;
+    const Line line(port);
+    if (!station.attr_changed || !has_room(line, cache_of(line).dxt_gain_cmd.size())) return;
+    if (apply_gain_level(line, station.port_attr)) station.attr_changed = false;
   }
 
   // A hot line reads open while it cools, whatever its station does: its hook is read again once it is fed.
