@@ -51,7 +51,14 @@ Status light(Line line) {
 
   Status status = send(line, command::lamp_config, lamp_config, "MWI Configuration");
   if (!failed(status)) status = send(line, command::ring_config, ring_config, "Ring Config");
-  if (!failed(status)) status = send_mode(line, OpMode::ring_burst, true);
+  if (failed(status)) return status;
+  activity_of(line).ring_config_lent = true;
+  return send_mode(line, OpMode::ring_burst, true);
+}
+
+Status give_back_ring_config(Line line) {
+  const Status status = send(line, command::ring_config, cache_of(line).dxt_ring_cfg_cmd, "Ring Config");
+  if (!failed(status)) activity_of(line).ring_config_lent = false;
   return status;
 }
 
@@ -68,12 +75,21 @@ Status put_out(Line line) {
   } else {
     status = send_mode(line, word.mode() == OpMode::active ? OpMode::active : OpMode::standby, false);
   }
-  return failed(status) ? status : send(line, command::ring_config, cache.dxt_ring_cfg_cmd, "Ring Config");
+  return failed(status) ? status : give_back_ring_config(line);
 }
 
 // One that the chip refused waits for the next trigger.
 void switch_lamp(Line line, bool on) {
   if (failed(DXT_MWI_CONTROL(line, on))) activity_of(line).mwi_pending = true;
+}
+
+// A lamp that has been put out without its ring configuration given back, because the chip refused it, would
+// leave the line ringing with the lamp's settings.
+void give_back_refused_ring_config(Line line) {
+  const bool lit = cache_of(line).dxt_opmode_cmd.value & OpModeWord::message_waiting;
+  if (!activity_of(line).ring_config_lent || lit || !has_room(line, ring_config_words)) return;
+  const os::Lock lock(channel_lock(line));
+  if (activity_of(line).ring_config_lent) give_back_ring_config(line);
 }
 
 // The ring configuration is the longest of the lamp's commands.
@@ -149,4 +165,9 @@ void restore_lamps(Module module) {
 
 }  // namespace sp::dxt
 
-void sp::DXT_MWI_TRIGGER() { dxt::for_each_running_line(dxt::apply_pending_change); }
+void sp::DXT_MWI_TRIGGER() {
+  dxt::for_each_running_line([](dxt::Line line) {
+    dxt::give_back_refused_ring_config(line);
+    dxt::apply_pending_change(line);
+  });
+}

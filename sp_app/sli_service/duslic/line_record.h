@@ -56,6 +56,7 @@ struct LineActivity {
   CidState cid_tx_state;
 
   bool mwi_pending;
+  bool ring_config_lent;  // the chip holds the lamp's ring configuration
 
   bool pcm_switch_req, pcm_on_req, pcm_switch_refused;
   bool dtmfr_switch_req, dtmfr_on_req, dtmfr_switch_refused;
