@@ -18,8 +18,10 @@ struct isdn_dev_rec {
   static constexpr size_t most_data = 336;
 };
 
-// The entity function of Entity::ph and Entity::ph_d: writes the message to the driver.
+// The entity function of Entity::ph and Entity::ph_d: writes the message to the driver. A B-channel
+// request that the driver refuses is written again, in its order, until the driver takes it.
 void ph_d_sx(Msg msg);
+void ph_d_sx_release();
 
 // The body of the thread that hands each of the driver's records to the entity that it names.
 void read_device(void* unused);
