@@ -64,6 +64,14 @@ uint32_t channel_of(const stack_msg& msg) {
   return msg.nai << 16 | switching << 8 | FieldReader(msg.data())[switching ? switching_channel : 0];
 }
 
+// A switching request that leaves its channel as configuration does: off, or with its test loop open.
+bool leaves_channel_idle(const stack_msg& msg) {
+  constexpr uint8_t switch_off = 'O', open_loop = 'Z';
+  if (msg.code != MPH_SWITCH_RQ) return msg.code == MPH_STOP_RQ;
+  const uint8_t switching = FieldReader(msg.data())[0];
+  return switching == switch_off || switching == open_loop;
+}
+
 bool write_record(const stack_msg& msg) {
   Record record{};
   msg.write(record);
@@ -162,6 +170,13 @@ void ph_d_sx(Msg msg) {
   rtl_perror("[PH_D_SX] write error\n");
   print_trap(0, "ph_d_sx", 304);
   if (keepable) keep_unwritten(std::move(msg));
+}
+
+void ph_d_sx_reset_channels(uint8_t nai) {
+  for (size_t count = unwritten.size(); count > 0; --count) {
+    Msg request = unwritten.pop();
+    if (request->nai != nai || leaves_channel_idle(*request)) unwritten.push(std::move(request));
+  }
 }
 
 void ph_d_sx_release() {

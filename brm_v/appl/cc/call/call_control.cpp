@@ -4,6 +4,7 @@
 #include "brm_v/appl/cc/call/dispatch.h"
 #include "brm_v/appl/cc/call/facilities.h"
 #include "brm_v/appl/cc/call/held_requests.h"
+#include "brm_v/appl/init/device.h"
 #include "brm_v/appl/init/server.h"
 
 namespace brm {
@@ -43,6 +44,7 @@ void serve_system_management(Msg request) {
     case SM_RECONFIG_RQ: return configure(std::move(request));
     case SM_RESET_CONFIG_RQ:
       drop_held_requests(nai);
+      ph_d_sx_reset_channels(nai);
       return confirm(std::move(request), SM_RESET_CONFIG_CO, cc_reset_config(nai));
     case SM_CONGESTION_OFF: return serve_held_requests();
     case SM_STOP_RQ: return forward(std::move(request), Entity::cc, Entity::sm, SM_STOP_CO);
