@@ -100,18 +100,18 @@ Dial follow_dialling(port_rec& station, bool closed) {
   }
 }
 
-// A group that is not sampled hears nothing of its lines, so what a loop was doing when the sampling stopped
-// is over: a break half counted then would end as a pulse, digit or flash that nobody made, and a closure as
-// an off-hook that the loop did not hold. The detector starts again from the loop's state.
-void forget_timing(port_rec& station) {
+}  // namespace
+
+// A break half counted when the sampling stopped would end as a pulse, digit or flash that nobody made, and a
+// closure as an off-hook that the loop did not hold.
+void forget_hook_timing(HwPort port) {
+  port_rec& station = porttb[port];
   if (station.line_flags.has(station_line::off_hook)) {
     station.dp_state = os::raw(Dial::closed);
   } else {
     station.tmr_50ms = 0;
   }
 }
-
-}  // namespace
 
 void detect_hook(HwPort port, bool closed, const FamilyTraits& family) {
   port_rec& station = porttb[port];
@@ -129,7 +129,7 @@ void CHECK_DIAL_SLC() {
     if (driver.is_live(group)) {
       driver.sample(group);
     } else if (!driver.family.chip_detects_hook) {
-      for (const HwPort port : group.ports()) forget_timing(porttb[port]);
+      for (const HwPort port : group.ports()) forget_hook_timing(port);
     }
   });
 }

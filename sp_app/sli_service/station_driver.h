@@ -169,6 +169,10 @@ const StationDriver& vinetic_driver();
 // Runs one 10 ms sample of the loop through the port's hook, flash and dial-pulse detector.
 void detect_hook(HwPort port, bool closed, const FamilyTraits& family);
 
+// For a line that is not sampled, as its group is down or the line cools: what its loop was doing when the
+// sampling stopped is over, and the detector starts again from the loop's state.
+void forget_hook_timing(HwPort port);
+
 // The ring_delay of a circuit on a common ring generator: eight in a row each start 200 ms after the other.
 constexpr uint8_t staggered_ring_delay(unsigned circuit, uint8_t turn) { return 2 * ((circuit - turn) % 8); }
 

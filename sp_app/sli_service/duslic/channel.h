@@ -23,8 +23,8 @@ Status DXT_LL_ALM_Line_Mode_Set(Line line, LineMode mode);
 // The same, for callers that only print a failure.
 bool switch_line_mode(Line line, LineMode mode);
 
-// Sends the cached operating mode, under the channel lock. One that the chip refuses stays in the cache and
-// is due again: a line left without its mode may stay unfed, and its next lift unheard.
+// Sends the cached operating mode; the caller holds the channel lock. One that the chip refuses stays in the
+// cache and is due again: a line left without its mode may stay unfed, and its next lift unheard.
 Status send_operating_mode(Line line);
 
 // Every 100 ms: sends a refused mode again, as the cache holds it then, once the chip has room for it.

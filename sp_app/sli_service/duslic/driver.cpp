@@ -87,10 +87,15 @@ class DuslicDriver final : public StationDriver {
     if (apply_gain_level(line, station.port_attr)) station.attr_changed = false;
   }
 
-  // A hot line reads open while it cools, whatever its station does: its hook is read again once it is fed.
+  // A hot line reads open while it cools, whatever its station does: its hook is read again once it is fed,
+  // and a break or a closure that the rest cut is over.
   void sample(const StationGroup& group) const override {
     for (const HwPort port : group.ports()) {
-      if (!is_cooling(Line(port))) detect_hook(port, porttb[port].offhook, family);
+      if (is_cooling(Line(port))) {
+        forget_hook_timing(port);
+      } else {
+        detect_hook(port, porttb[port].offhook, family);
+      }
     }
   }
 

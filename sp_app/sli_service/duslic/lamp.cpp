@@ -96,7 +96,7 @@ void give_back_refused_ring_config(Line line) {
 void apply_pending_change(Line line) {
   bool& pending = activity_of(line).mwi_pending;
   if (!pending || is_ringing(porttb[line.port()])) return;
-  if (!has_room(line, cache_of(line).dxt_ring_cfg_cmd.size())) return;
+  if (!has_room(line, ring_config_words)) return;
   pending = false;
   switch_lamp(line, has_message(line));
 }

@@ -106,6 +106,8 @@ void VXT_PRS_MWI_CONTROL() {
     for (const HwPort port : channels_of(slot)) {
       const port_rec& station = porttb[port];
       if (!station.mwi_state.has(mwi::waiting) || is_ringing(station) || is_off_hook(station)) continue;
+      // Either polarity is a feed, and would end an open loop that the MP ordered.
+      if (has_loop_open(station)) continue;
       report_failure(VXT_LL_ALM_Line_Mode_Set(port, *mode), line_mode_failure, port);
     }
   }

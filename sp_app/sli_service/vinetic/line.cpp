@@ -135,13 +135,14 @@ Result set_line_mode(const ChipLock& chip, HwPort port, LineMode mode) {
   return send_line(chip, port);
 }
 
-// A ringing line is the ring service's, as long as it is fed.
+// A ringing line is the ring service's, as long as it is fed and shows no lamp, which would show in place of
+// the ringing: the MP put it out with its ring order, which a hold may have kept from the chip.
 bool is_set_for(const port_rec& station, const LineCommand& command, LineMode mode) {
   const Feed feed = command.feed();
+  const bool rings = is_in(station, StationState::ringing) && !command.has(LineCommand::lamp);
   switch (mode) {
     case LineMode::disabled: return feed == Feed::disabled;
-    case LineMode::standby:
-      return feed == Feed::standby || (feed != Feed::disabled && is_in(station, StationState::ringing));
+    case LineMode::standby: return feed == Feed::standby || (feed != Feed::disabled && rings);
     default:
       return feed == Feed::active && command.has(LineCommand::reversed) == (mode == LineMode::reversed);
   }

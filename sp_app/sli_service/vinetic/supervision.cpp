@@ -95,7 +95,7 @@ void watch_cooling(HwPort port) {
 void watch_ground_key(HwPort port) {
   LineWatch& watch = channel(port).watch;
   if (!watch.grounded() || !runs_out(watch.gk_timer)) return;
-  watch.gk_disabled = false;
+  watch.gk_disabled = false;  // one left from an earlier key would hold the line against this disable
   watch.gk_disabled =
       set_mode(port, LineMode::disabled,
                "\r\n[VXT] SLOT:0x%02X CH:0x%02X Line Mode Setting Error. from GK recovery timer.");

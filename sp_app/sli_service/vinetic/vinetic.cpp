@@ -4,6 +4,7 @@
 #include "sp_app/core/line_power.h"
 #include "sp_app/sli_service/message_waiting.h"
 #include "sp_app/sli_service/station_driver.h"
+#include "sp_app/sli_service/station_record.h"
 #include "sp_app/sli_service/vinetic/bring_up.h"
 #include "sp_app/sli_service/vinetic/download.h"
 #include "sp_app/sli_service/vinetic/host.h"
@@ -104,13 +105,15 @@ class VineticDriver final : public StationDriver {
     channel(port).cid_tick = 0;
   }
 
-  // A station that rings gets its lamp when the ringing stops.
+  // A station that rings gets its lamp when the ringing stops. A loop that the MP holds open stays unfed
+  // when the reversal ends, and is in standby once its time is up.
   void set_message_waiting(HwPort port, os::Bits state) const override {
     porttb[port].mwi_state = state;
     const bool waiting = state.has(mwi::waiting);
     const bool ringing = is_ringing(porttb[port]);
     if (shows_messages_by_polarity()) {
-      if (!waiting && !ringing && is_up(port.slot())) order_mode(port, LineMode::standby);
+      if (!waiting && !ringing && !has_loop_open(porttb[port]) && is_up(port.slot()))
+        order_mode(port, LineMode::standby);
       return;
     }
     if (waiting && ringing) return;
