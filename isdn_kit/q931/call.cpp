@@ -120,6 +120,7 @@ Call& idle_record(Access& access, uint8_t conn_id, std::optional<CallReference> 
   call.cause = Cause::normal_unspecified;
   call.overdue.reset();
   call.undoing = false;
+  call.suspension_overdue = false;
   return call;
 }
 

@@ -59,11 +59,13 @@ struct Call {
   KeptMsg repetition;                       // of a SETUP or RELEASE, for the first timeout
   EntityTimer timer;                        // the one that belongs to the state
 
-  // This end's HOLD, RETRIEVE or SUSPEND that timed out and may still be answered. Call control was told that
-  // it failed, unless it only undid a late acknowledgement: call control hears nothing of an undoing that
-  // the peer carries out.
+  // This end's HOLD or RETRIEVE that timed out and may still be answered. Call control was told that it
+  // failed, unless it only undid a late acknowledgement: call control hears nothing of an undoing that the
+  // peer carries out.
   std::optional<MessageType> overdue;
   bool undoing = false;
+  // A SUSPEND that timed out, which the peer may still answer whatever was asked of it since.
+  bool suspension_overdue = false;
 };
 
 struct Access {

@@ -126,8 +126,7 @@ void take_late_answer(Call& call, const Message& answer) {
 // The peer has parked the call after this end gave up on the suspension, and has forgotten its reference.
 // Call control, which told the MP that the call stays, hears that it is over here.
 void take_late_suspension(Call& call, const Message& answer) {
-  if (call.overdue != Type::suspend) return send_status(call, Cause::wrong_state);
-  call.overdue.reset();
+  if (!std::exchange(call.suspension_overdue, false)) return send_status(call, Cause::wrong_state);
   if (answer.type == Type::suspend_ack) finish(call, Cause::timer_expiry);
 }
 
@@ -416,7 +415,7 @@ void report_timeout(Call& call) {
 
 void stop_suspending(Call& call) {
   report_timeout<NS_SUSPEND_CO>(call);
-  call.overdue = Type::suspend;
+  call.suspension_overdue = true;
 }
 
 // The peer may still answer, and is then put right.

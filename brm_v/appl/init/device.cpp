@@ -83,10 +83,7 @@ bool write_record(const stack_msg& msg) {
 
 void keep_unwritten(Msg msg) {
   const uint32_t channel = channel_of(*msg);
-  for (size_t count = unwritten.size(); count > 0; --count) {
-    Msg older = unwritten.pop();
-    if (channel_of(*older) != channel) unwritten.push(std::move(older));
-  }
+  unwritten.retain([channel](const stack_msg& older) { return channel_of(older) != channel; });
   if (unwritten.size() >= most_unwritten) {
     rtl_printf("[PH_D_SX] B-channel request of access %d lost\n", msg->nai);
     return;
@@ -173,10 +170,8 @@ void ph_d_sx(Msg msg) {
 }
 
 void ph_d_sx_reset_channels(uint8_t nai) {
-  for (size_t count = unwritten.size(); count > 0; --count) {
-    Msg request = unwritten.pop();
-    if (request->nai != nai || leaves_channel_idle(*request)) unwritten.push(std::move(request));
-  }
+  unwritten.retain(
+      [nai](const stack_msg& request) { return request.nai != nai || leaves_channel_idle(request); });
 }
 
 void ph_d_sx_release() {

@@ -36,7 +36,8 @@ std::array<stack_msg*, message_block_count> posted{};
 // The call task's frames that came while the pools were congested, oldest first. They wait for the
 // congestion to end, which leaves room for the message that carries a frame and for the one that the
 // adapter makes of it. Every later frame of the call task waits behind them, so that the MP's messages
-// keep their order; a frame that finds the ring full is lost.
+// keep their order. A frame that finds the ring full has the oldest taken at once, as the other tasks' frames
+// are, and is lost only when even that finds no message.
 constinit os::Ring<Record, 17> waiting_frames;
 
 Msg claim(uint32_t index) {
@@ -59,11 +60,15 @@ Msg kp_message(os::ConstBytes record) {
   return msg;
 }
 
-Msg waiting_kp_message() {
-  if (waiting_frames.empty() || congestion_busy()) return {};
+Msg oldest_kp_message() {
   Msg msg = kp_message(waiting_frames.peek());
   if (msg) waiting_frames.drop();
   return msg;
+}
+
+Msg waiting_kp_message() {
+  if (waiting_frames.empty() || congestion_busy()) return {};
+  return oldest_kp_message();
 }
 
 Msg take_kp_frame(const Record& record) {
@@ -71,8 +76,9 @@ Msg take_kp_frame(const Record& record) {
   if (waiting_frames.empty() && !congestion_busy()) {
     if (Msg msg = kp_message(record)) return msg;
   }
+  Msg oldest = waiting_frames.full() ? oldest_kp_message() : Msg{};
   waiting_frames.push(record);
-  return {};
+  return oldest;
 }
 
 Msg embedded_message(os::ConstBytes record) {

@@ -170,6 +170,15 @@ class MsgQueue {
   Msg pop();
   void clear();
 
+  // Drops each message that `keeps` refuses; the others stay in their order.
+  template <typename Predicate>
+  void retain(Predicate keeps) {
+    for (size_t count = size_; count > 0; --count) {
+      Msg msg = pop();
+      if (keeps(std::as_const(*msg))) push(std::move(msg));
+    }
+  }
+
  private:
   stack_msg* first_ = nullptr;
   stack_msg* last_ = nullptr;

@@ -27,10 +27,7 @@ void serve_held_requests() {
 }
 
 void drop_held_requests(uint8_t nai) {
-  for (size_t count = held.size(); count > 0; --count) {
-    Msg request = held.pop();
-    if (request->nai != nai) held.push(std::move(request));
-  }
+  held.retain([nai](const stack_msg& request) { return request.nai != nai; });
 }
 
 void release_held_requests() { held.clear(); }
