@@ -73,8 +73,7 @@ void ini_clTb_slot(Slot slot, const mid_msg_rec& msg) {
   }
 }
 
-// The links go down too. Only a handshake clears the reset flag, and with that flag a link that stayed up
-// would have its phone reported up and down without end.
+// The links go down too, and each comes back through a handshake.
 void clear_phone_status(Slot slot) {
   for (const Link link : links_of(slot, HwPort::per_slot)) {
     lTb[link].state = LinkState::down;

@@ -53,6 +53,10 @@ void forget_types(dli_link_rec& record) {
   for (DeviceRecord& device : record.devices) device.type = TerminalType::none;
 }
 
+// A handshake step ends every mark but the link reset, which waits for its report: a backlog of set-ups taken
+// in one pass would otherwise end it before the terminals are reported down.
+void start_afresh(dli_link_rec& record) { record.flags.keep_only(link_flag::reset); }
+
 void answer_set_up(Link link, dli_link_rec& record) {
   sendFrame(ControlFrame::set_up_acknowledge, link);
   record.ack_timer.restart();
@@ -62,7 +66,7 @@ void answer_set_up(Link link, dli_link_rec& record) {
 void while_down(Link link, dli_link_rec& record, const Frame& received) {
   if (received.kind != Kind::set_up) return;
   answer_set_up(link, record);
-  record.flags = {};
+  start_afresh(record);
   forget_types(record);
 }
 
@@ -80,7 +84,7 @@ void while_setting_up(Link link, dli_link_rec& record, const Frame& received) {
   } else {
     return;
   }
-  record.flags = {};
+  start_afresh(record);
   record.capable = frame::is_capable(received.control);
 }
 

@@ -71,10 +71,10 @@ void link_confirm(Link link, LinkTicks due) {
     await_version(link, terminal_of(link, device), record.devices[device]);
 }
 
-// The flag stays until the next handshake; it is the terminals' state that makes this happen only once.
+// The report takes the flag, so that a terminal that comes back is not reported down again.
 void link_prmtv(Link link) {
   dli_link_rec& record = lTb[link];
-  if (!record.flags.has(link_flag::reset)) return;
+  if (!record.flags.take(link_flag::reset)) return;
   const Terminal first = terminal_of(link, 0);
   const Terminal last = terminal_of(link, 1);
   if (DL3STS[first] == TerminalState::absent && DL3STS[last] == TerminalState::absent) return;
