@@ -109,33 +109,64 @@ unsigned outstanding_before(const dli_link_rec& record, uint8_t number) {
   return frame::distance(record.oldest_unacknowledged, number);
 }
 
-void take_ready(dli_link_rec& record, uint8_t number) {
-  if (outstanding_before(record, number) > outstanding_before(record, record.next_to_send)) return;
-  record.oldest_unacknowledged = number;
-  record.flags.set(link_flag::acknowledged);
-  record.rejects = 0;
-  note_answer(record);
+bool is_out_of_step(const dli_link_rec& record) { return record.flags.has(link_flag::out_of_step); }
+
+void ask_number(Link link, dli_link_rec& record) {
+  record.flags.set(link_flag::out_of_step);
+  record.polls_unanswered = 0;
+  sendFrame(ControlFrame::poll, link);
 }
 
-// The third REJ without an RR gives up what is outstanding: the frames go once more, and the terminal's
-// number is the next. One outside the window counts too, as a terminal that took those frames after all is
-// ahead of the numbers used again, and would refuse every later frame while its REJs keep the link up.
-void take_reject(Link link, dli_link_rec& record, uint8_t number) {
-  ++record.rejects;
+// What is outstanding is lost. The terminal's number is the next, so that none that it took is used again;
+// it is asked once more until its answer agrees.
+void take_terminal_number(Link link, dli_link_rec& record, uint8_t number) {
+  dgp_txq[link].clear();
+  record.oldest_unacknowledged = record.next_to_send = number;
+  ask_number(link, record);
+}
+
+void take_ready(Link link, dli_link_rec& record, uint8_t number) {
+  const bool in_window =
+      outstanding_before(record, number) <= outstanding_before(record, record.next_to_send);
+  if (!in_window && !is_out_of_step(record)) return;
   note_answer(record);
-  if (outstanding_before(record, number) < outstanding_before(record, record.next_to_send)) {
+  if (!in_window) return take_terminal_number(link, record, number);
+  record.oldest_unacknowledged = number;
+  record.flags.set(link_flag::acknowledged);
+  if (number == record.next_to_send) record.flags.clear(link_flag::out_of_step);
+  record.rejects = 0;
+}
+
+// The third REJ without an RR sends what is outstanding a last time, and new frames wait until the
+// terminal's answer says whether it got through: taken back at once, the numbers would leave a terminal
+// that took those frames ahead of us, refusing all that we send. A REJ outside the window may be stale or
+// come from a terminal that is ahead; its number cannot tell, so the terminal is asked.
+void take_reject(Link link, dli_link_rec& record, uint8_t number) {
+  note_answer(record);
+  const unsigned outstanding = outstanding_before(record, record.next_to_send);
+  const unsigned from = outstanding_before(record, number);
+  if (is_out_of_step(record)) {
+    if (from == outstanding) {
+      record.oldest_unacknowledged = number;
+      record.flags.clear(link_flag::out_of_step);
+    } else {
+      take_terminal_number(link, record, number);
+    }
+  } else if (from >= outstanding) {
+    ask_number(link, record);
+  } else {
     record.flags.set(link_flag::acknowledged);
     retrans_frame(link, number);
+    if (++record.rejects < optRejCnt) return;
+    record.rejects = 0;
+    ask_number(link, record);
   }
-  if (record.rejects < optRejCnt) return;
-  record.oldest_unacknowledged = record.next_to_send = number;
-  record.rejects = 0;
 }
 
 void while_up(Link link, dli_link_rec& record, const Frame& received) {
   switch (received.kind) {
     case Kind::set_up: return take_set_up(link, record, received.control);
-    case Kind::ready: return take_ready(record, frame::number_in(received.control));
+    case Kind::ready: return take_ready(link, record, frame::number_in(received.control));
     case Kind::reject: return take_reject(link, record, frame::number_in(received.control));
     case Kind::set_up_acknowledge:  // the terminal's keep-alive
       record.supervision_timer.restart();
