@@ -111,6 +111,9 @@ unsigned outstanding_before(const dli_link_rec& record, uint8_t number) {
 
 bool is_out_of_step(const dli_link_rec& record) { return record.flags.has(link_flag::out_of_step); }
 
+// The third REJ in a row leaves its count standing until the terminal's answer says how it went.
+bool sent_last_time(const dli_link_rec& record) { return record.rejects >= optRejCnt; }
+
 void ask_number(Link link, dli_link_rec& record) {
   record.flags.set(link_flag::out_of_step);
   record.polls_unanswered = 0;
@@ -122,19 +125,37 @@ void ask_number(Link link, dli_link_rec& record) {
 void take_terminal_number(Link link, dli_link_rec& record, uint8_t number) {
   dgp_txq[link].clear();
   record.oldest_unacknowledged = record.next_to_send = number;
+  record.rejects = 0;
   ask_number(link, record);
 }
 
-void take_ready(Link link, dli_link_rec& record, uint8_t number) {
-  const bool in_window =
-      outstanding_before(record, number) <= outstanding_before(record, record.next_to_send);
-  if (!in_window && !is_out_of_step(record)) return;
+// Out of step, the terminal's answer decides. A number ahead of our window is taken; one short of the frames
+// sent a last time gives them up. Any other lies in the window, and the link is in step again: what the
+// answer asks for is then done as ever, so that a frame outstanding at a stale REJ still goes again when
+// lost. True when the answer has been dealt with here.
+bool settle_number(Link link, dli_link_rec& record, uint8_t number) {
   note_answer(record);
-  if (!in_window) return take_terminal_number(link, record, number);
+  const unsigned outstanding = outstanding_before(record, record.next_to_send);
+  const unsigned from = outstanding_before(record, number);
+  if (from > outstanding || (from < outstanding && sent_last_time(record))) {
+    take_terminal_number(link, record, number);
+    return true;
+  }
+  record.flags.clear(link_flag::out_of_step);
+  if (from < outstanding) return false;
   record.oldest_unacknowledged = number;
   record.flags.set(link_flag::acknowledged);
-  if (number == record.next_to_send) record.flags.clear(link_flag::out_of_step);
   record.rejects = 0;
+  return true;
+}
+
+void take_ready(Link link, dli_link_rec& record, uint8_t number) {
+  if (is_out_of_step(record) && settle_number(link, record, number)) return;
+  if (outstanding_before(record, number) > outstanding_before(record, record.next_to_send)) return;
+  record.oldest_unacknowledged = number;
+  record.flags.set(link_flag::acknowledged);
+  record.rejects = 0;
+  note_answer(record);
 }
 
 // The third REJ without an RR sends what is outstanding a last time, and new frames wait until the
@@ -142,25 +163,13 @@ void take_ready(Link link, dli_link_rec& record, uint8_t number) {
 // that took those frames ahead of us, refusing all that we send. A REJ outside the window may be stale or
 // come from a terminal that is ahead; its number cannot tell, so the terminal is asked.
 void take_reject(Link link, dli_link_rec& record, uint8_t number) {
+  if (is_out_of_step(record) && settle_number(link, record, number)) return;
   note_answer(record);
-  const unsigned outstanding = outstanding_before(record, record.next_to_send);
-  const unsigned from = outstanding_before(record, number);
-  if (is_out_of_step(record)) {
-    if (from == outstanding) {
-      record.oldest_unacknowledged = number;
-      record.flags.clear(link_flag::out_of_step);
-    } else {
-      take_terminal_number(link, record, number);
-    }
-  } else if (from >= outstanding) {
-    ask_number(link, record);
-  } else {
-    record.flags.set(link_flag::acknowledged);
-    retrans_frame(link, number);
-    if (++record.rejects < optRejCnt) return;
-    record.rejects = 0;
-    ask_number(link, record);
-  }
+  if (outstanding_before(record, number) >= outstanding_before(record, record.next_to_send))
+    return ask_number(link, record);
+  record.flags.set(link_flag::acknowledged);
+  retrans_frame(link, number);
+  if (++record.rejects >= optRejCnt) ask_number(link, record);
 }
 
 void while_up(Link link, dli_link_rec& record, const Frame& received) {

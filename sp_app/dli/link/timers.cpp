@@ -46,8 +46,10 @@ void run_timers(Link link, dli_link_rec& record) {
 void poll(Link link, dli_link_rec& record) {
   if (record.state == LinkState::down) sendFrame(ControlFrame::set_up, link);
   if (record.state != LinkState::up || record.flags.take(link_flag::acknowledged)) return;
-  if (record.flags.has(link_flag::out_of_step) && ++record.polls_unanswered > polls_before_resuming)
+  if (record.flags.has(link_flag::out_of_step) && ++record.polls_unanswered > polls_before_resuming) {
     record.flags.clear(link_flag::out_of_step);
+    record.rejects = 0;
+  }
   sendFrame(ControlFrame::poll, link);
 }
 
