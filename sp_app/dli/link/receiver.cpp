@@ -132,9 +132,11 @@ void take_terminal_number(Link link, dli_link_rec& record, uint8_t number) {
 // Out of step, the terminal's answer decides. A number ahead of our window is taken; one short of the frames
 // sent a last time gives them up. Any other lies in the window, and the link is in step again: what the
 // answer asks for is then done as ever, so that a frame outstanding at a stale REJ still goes again when
-// lost. True when the answer has been dealt with here.
+// lost. Until our poll has left the ring, what comes cannot answer it: a REJ that the line repeats changes
+// nothing then. True when the answer has been dealt with here.
 bool settle_number(Link link, dli_link_rec& record, uint8_t number) {
   note_answer(record);
+  if (!dgp_txq[link].empty()) return true;
   const unsigned outstanding = outstanding_before(record, record.next_to_send);
   const unsigned from = outstanding_before(record, number);
   if (from > outstanding || (from < outstanding && sent_last_time(record))) {
