@@ -73,16 +73,20 @@ void ini_clTb_slot(Slot slot, const mid_msg_rec& msg) {
   }
 }
 
-// The links go down too. Only a handshake clears the reset flag, and with that flag a link that stayed up
-// would have its phone reported up and down without end.
+// The links go down too, and each comes back through a handshake. A terminal whose link is to report it
+// down keeps its state until then: cleared here, the MP would never hear that it went.
 void clear_phone_status(Slot slot) {
   for (const Link link : links_of(slot, HwPort::per_slot)) {
     lTb[link].state = LinkState::down;
     dgp_status[link] = {};
     baud_cnt[link] = 0;
   }
-  for (const Terminal terminal : Range(terminal_of(link_at(slot, 0)), HwPort::per_slot))
-    DL3STS[terminal] = TerminalState::absent;
+  const Link first = link_at(slot, 0);
+  for (unsigned offset = 0; offset < HwPort::per_slot; ++offset) {
+    const Link link(first.value + (has_two_terminals(first) ? offset / devices_per_link : offset));
+    if (!lTb[link].flags.has(link_flag::reset))
+      DL3STS[Terminal(first.value + offset)] = TerminalState::absent;
+  }
 }
 
 uint8_t check_dli_pwr_sum(Slot slot) {

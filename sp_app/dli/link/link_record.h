@@ -13,6 +13,7 @@ enum class TerminalState : uint8_t { absent = 0, up = 2 };
 namespace link_flag {
 constexpr uint8_t reset = 0x01;         // lost or restarted: its terminals must be reported down
 constexpr uint8_t acknowledged = 0x02;  // since the last poll
+constexpr uint8_t out_of_step = 0x04;   // new frames wait until the terminal's answer gives its number
 constexpr uint8_t not_alive = 0x08;     // the terminal has stopped repeating its type
 }  // namespace link_flag
 
@@ -60,6 +61,7 @@ struct dli_link_rec {
   uint8_t set_ups = 0;  // in a row, while up
   uint8_t rejects = 0;
   os::Bits flags;
+  uint8_t polls_unanswered = 0;  // while out of step
 
   std::array<DeviceRecord, devices_per_link> devices;
   uint8_t type_announcements = 0;

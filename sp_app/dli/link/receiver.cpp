@@ -53,6 +53,10 @@ void forget_types(dli_link_rec& record) {
   for (DeviceRecord& device : record.devices) device.type = TerminalType::none;
 }
 
+// A handshake step ends every mark but the link reset, which waits for its report: a backlog of set-ups taken
+// in one pass would otherwise end it before the terminals are reported down.
+void start_afresh(dli_link_rec& record) { record.flags.keep_only(link_flag::reset); }
+
 void answer_set_up(Link link, dli_link_rec& record) {
   sendFrame(ControlFrame::set_up_acknowledge, link);
   record.ack_timer.restart();
@@ -62,7 +66,7 @@ void answer_set_up(Link link, dli_link_rec& record) {
 void while_down(Link link, dli_link_rec& record, const Frame& received) {
   if (received.kind != Kind::set_up) return;
   answer_set_up(link, record);
-  record.flags = {};
+  start_afresh(record);
   forget_types(record);
 }
 
@@ -80,7 +84,7 @@ void while_setting_up(Link link, dli_link_rec& record, const Frame& received) {
   } else {
     return;
   }
-  record.flags = {};
+  start_afresh(record);
   record.capable = frame::is_capable(received.control);
 }
 
@@ -105,7 +109,50 @@ unsigned outstanding_before(const dli_link_rec& record, uint8_t number) {
   return frame::distance(record.oldest_unacknowledged, number);
 }
 
-void take_ready(dli_link_rec& record, uint8_t number) {
+bool is_out_of_step(const dli_link_rec& record) { return record.flags.has(link_flag::out_of_step); }
+
+// The third REJ in a row leaves its count standing until the terminal's answer says how it went.
+bool sent_last_time(const dli_link_rec& record) { return record.rejects >= optRejCnt; }
+
+void ask_number(Link link, dli_link_rec& record) {
+  record.flags.set(link_flag::out_of_step);
+  record.polls_unanswered = 0;
+  sendFrame(ControlFrame::poll, link);
+}
+
+// What is outstanding is lost. The terminal's number is the next, so that none that it took is used again;
+// it is asked once more until its answer agrees.
+void take_terminal_number(Link link, dli_link_rec& record, uint8_t number) {
+  dgp_txq[link].clear();
+  record.oldest_unacknowledged = record.next_to_send = number;
+  record.rejects = 0;
+  ask_number(link, record);
+}
+
+// Out of step, the terminal's answer decides. A number ahead of our window is taken; one short of the frames
+// sent a last time gives them up. Any other lies in the window, and the link is in step again: what the
+// answer asks for is then done as ever, so that a frame outstanding at a stale REJ still goes again when
+// lost. Until our poll has left the ring, what comes cannot answer it: a REJ that the line repeats changes
+// nothing then. True when the answer has been dealt with here.
+bool settle_number(Link link, dli_link_rec& record, uint8_t number) {
+  note_answer(record);
+  if (!dgp_txq[link].empty()) return true;
+  const unsigned outstanding = outstanding_before(record, record.next_to_send);
+  const unsigned from = outstanding_before(record, number);
+  if (from > outstanding || (from < outstanding && sent_last_time(record))) {
+    take_terminal_number(link, record, number);
+    return true;
+  }
+  record.flags.clear(link_flag::out_of_step);
+  if (from < outstanding) return false;
+  record.oldest_unacknowledged = number;
+  record.flags.set(link_flag::acknowledged);
+  record.rejects = 0;
+  return true;
+}
+
+void take_ready(Link link, dli_link_rec& record, uint8_t number) {
+  if (is_out_of_step(record) && settle_number(link, record, number)) return;
   if (outstanding_before(record, number) > outstanding_before(record, record.next_to_send)) return;
   record.oldest_unacknowledged = number;
   record.flags.set(link_flag::acknowledged);
@@ -113,25 +160,24 @@ void take_ready(dli_link_rec& record, uint8_t number) {
   note_answer(record);
 }
 
-// The third REJ without an RR gives up what is outstanding: the frames go once more, and the terminal's
-// number is the next. One outside the window counts too, as a terminal that took those frames after all is
-// ahead of the numbers used again, and would refuse every later frame while its REJs keep the link up.
+// The third REJ without an RR sends what is outstanding a last time, and new frames wait until the
+// terminal's answer says whether it got through: taken back at once, the numbers would leave a terminal
+// that took those frames ahead of us, refusing all that we send. A REJ outside the window may be stale or
+// come from a terminal that is ahead; its number cannot tell, so the terminal is asked.
 void take_reject(Link link, dli_link_rec& record, uint8_t number) {
-  ++record.rejects;
+  if (is_out_of_step(record) && settle_number(link, record, number)) return;
   note_answer(record);
-  if (outstanding_before(record, number) < outstanding_before(record, record.next_to_send)) {
-    record.flags.set(link_flag::acknowledged);
-    retrans_frame(link, number);
-  }
-  if (record.rejects < optRejCnt) return;
-  record.oldest_unacknowledged = record.next_to_send = number;
-  record.rejects = 0;
+  if (outstanding_before(record, number) >= outstanding_before(record, record.next_to_send))
+    return ask_number(link, record);
+  record.flags.set(link_flag::acknowledged);
+  retrans_frame(link, number);
+  if (++record.rejects >= optRejCnt) ask_number(link, record);
 }
 
 void while_up(Link link, dli_link_rec& record, const Frame& received) {
   switch (received.kind) {
     case Kind::set_up: return take_set_up(link, record, received.control);
-    case Kind::ready: return take_ready(record, frame::number_in(received.control));
+    case Kind::ready: return take_ready(link, record, frame::number_in(received.control));
     case Kind::reject: return take_reject(link, record, frame::number_in(received.control));
     case Kind::set_up_acknowledge:  // the terminal's keep-alive
       record.supervision_timer.restart();

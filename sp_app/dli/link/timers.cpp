@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint8_t rate_changes_to_repair = 4;
 constexpr uint8_t version_of_silent_terminal = 16;
+constexpr uint8_t polls_before_resuming = 3;
 
 void try_other_rate(Link link) {
   dli_baud[link] = dli_baud[link] == 0 ? other_line_rate : 0;
@@ -40,10 +41,16 @@ void run_timers(Link link, dli_link_rec& record) {
   }
 }
 
+// A terminal that never answers a poll cannot bring the link back in step; after three polls our numbers
+// are taken as they are.
 void poll(Link link, dli_link_rec& record) {
   if (record.state == LinkState::down) sendFrame(ControlFrame::set_up, link);
-  if (record.state == LinkState::up && !record.flags.take(link_flag::acknowledged))
-    sendFrame(ControlFrame::poll, link);
+  if (record.state != LinkState::up || record.flags.take(link_flag::acknowledged)) return;
+  if (record.flags.has(link_flag::out_of_step) && ++record.polls_unanswered > polls_before_resuming) {
+    record.flags.clear(link_flag::out_of_step);
+    record.rejects = 0;
+  }
+  sendFrame(ControlFrame::poll, link);
 }
 
 void await_version(Link link, Terminal terminal, DeviceRecord& device) {
@@ -71,10 +78,10 @@ void link_confirm(Link link, LinkTicks due) {
     await_version(link, terminal_of(link, device), record.devices[device]);
 }
 
-// The flag stays until the next handshake; it is the terminals' state that makes this happen only once.
+// The report takes the flag, so that a terminal that comes back is not reported down again.
 void link_prmtv(Link link) {
   dli_link_rec& record = lTb[link];
-  if (!record.flags.has(link_flag::reset)) return;
+  if (!record.flags.take(link_flag::reset)) return;
   const Terminal first = terminal_of(link, 0);
   const Terminal last = terminal_of(link, 1);
   if (DL3STS[first] == TerminalState::absent && DL3STS[last] == TerminalState::absent) return;

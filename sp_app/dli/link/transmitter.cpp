@@ -51,6 +51,7 @@ bool send(Link link, unsigned device, dgp_cmd_entry entry) {
 template <class Queue>
 void serve(Link link, unsigned device, Queue& queue, const char* name) {
   if (lTb[link].state != LinkState::up) return queue.clear();
+  if (lTb[link].flags.has(link_flag::out_of_step)) return;
   queue.drain([&](const dgp_cmd_entry& entry) {
     if (is_traced(link)) {
       rtl_printf("\n%s)port#:%x iptr:%d  optr:%d  ", name, link.value, queue.entries().write_index(),
