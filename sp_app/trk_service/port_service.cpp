@@ -92,13 +92,14 @@ void let_loop_open(port_rec& port) {
   port.trk_flags.set(trk_flag::loop_opened);
 }
 
-// A bring-up resets the codecs, which opens their loops as a register card's reset does. Their pins are then
-// as the bring-up has set them, which is what a later repair of a codec must put back.
+// A bring-up resets the codecs, which opens their loops as a register card's reset does; a call still ringing
+// goes on. Their pins are then as the bring-up has set them, which is what a later repair of a codec must put
+// back.
 void cut_calls(Range<HwPort> ports) {
   for (const HwPort number : ports) {
     port_rec& port = porttb[number];
     cut_by_reset(port);
-    let_loop_open(port);
+    if (ends_with_its_loop(port)) let_loop_open(port);
     port.told.clear(told_flag::line);
   }
 }
