@@ -115,13 +115,13 @@ void resume_calls(Slot slot) {
 }
 
 // A card in reset reads its identification where its lines should be, and a pulled one all ones: either
-// would pass for signals.
+// would pass for signals. One put back before card supervision found it gone has lost what it was told, as a
+// reset loses it.
 void serve_register_card(Slot slot) {
-  if (is_restarting(slot)) {
+  if (is_restarting(slot) || !card_answers(slot)) {
     HELD_IN_RESTART[slot] = true;
     return;
   }
-  if (!card_answers(slot)) return;
   if (std::exchange(HELD_IN_RESTART[slot], false)) resume_calls(slot);
   if (has_alarm_input(slot)) ALM_port_service(porttb[port_at(slot, alarm_position)]);
   if (cardtb[slot] == CardType::loop7) misc_7trk(porttb[port_at(slot, spare_position)]);
