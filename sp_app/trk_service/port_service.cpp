@@ -118,7 +118,7 @@ void resume_calls(Slot slot) {
 // would pass for signals. One put back before card supervision found it gone has lost what it was told, as a
 // reset loses it.
 void serve_register_card(Slot slot) {
-  if (is_restarting(slot) || !card_answers(slot)) {
+  if (is_register_card_away(slot)) {
     HELD_IN_RESTART[slot] = true;
     return;
   }
