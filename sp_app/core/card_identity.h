@@ -17,8 +17,9 @@ CardIdentity card_id_check(Slot slot);
 bool card_id_check_bri(Slot slot);
 
 // A pulled card reads all ones, its identification too, until card supervision has believed the pull. What
-// its lines read then is no signal: on a codec card all ones may also be every line ringing, so only the
-// identification tells.
+// its lines read then is no signal, yet all ones on them does not tell a pull: on a codec card it may be
+// every line ringing. So the identification is asked, or on a register trunk card its first line register,
+// whose all ones is no signal either.
 bool card_answers(Slot slot);
 
 // Enters a card in the tables, with the modules of a universal one.

@@ -1,5 +1,6 @@
 // Finds off-hook, dial pulses, flash and on-hook in the 10 ms samples of a station's loop. The results stay
 // in the port record until the state machine takes them.
+#include "sp_app/core/card_identity.h"
 #include "sp_app/core/station_timings.h"
 #include "sp_app/sli_service/station_driver.h"
 #include "sp_app/sli_service/stations.h"
@@ -123,10 +124,12 @@ void detect_hook(HwPort port, bool closed, const FamilyTraits& family) {
   }
 }
 
+// A card that no longer answers, as when it has been pulled, reads all ones, which tells nothing of its
+// loops.
 void CHECK_DIAL_SLC() {
   for_each_station_group([](const StationGroup& group) {
     const StationDriver& driver = group.driver();
-    if (driver.is_live(group)) {
+    if (driver.is_live(group) && card_answers(group.slot)) {
       driver.sample(group);
     } else if (!driver.family.chip_detects_hook) {
       for (const HwPort port : group.ports()) forget_hook_timing(port);

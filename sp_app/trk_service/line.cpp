@@ -100,6 +100,9 @@ bool ends_with_its_loop(const port_rec& port) {
     case loop6:
     case loop7:
     case loop8:
+    case qslac8:
+    case qslac16:
+    case trm:
     case ground_start: return true;
     case did_dod: return port.port_flags.has(port_flag::outgoing);
     default: return false;

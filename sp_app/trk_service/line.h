@@ -76,9 +76,10 @@ void end_wink(port_rec& port);
 // again, and a reset gives the call back the path that it had before; so this is not kept in the record.
 void mute_path(const port_rec& port);
 
-// A reset of a register card drops its relays and paths. A call whose loop it has opened, or whose ground
-// it has lifted, is over for the exchange, and ends as its machine finds; any other, and an idle line that
-// listens, is given back what it had written since it began.
+// A reset of a register card drops its relays and paths, and one of a codec card opens its loops. A call
+// whose loop it has opened, or whose ground it has lifted, is over for the exchange, and ends as its machine
+// finds; on a register card any other, and an idle line that listens, is given back what it had written since
+// it began.
 bool ends_with_its_loop(const port_rec& port);
 void tell_again(port_rec& port);
 

@@ -92,13 +92,14 @@ void let_loop_open(port_rec& port) {
   port.trk_flags.set(trk_flag::loop_opened);
 }
 
-// A bring-up resets the codecs, which opens their loops as a register card's reset does. Their pins are then
-// as the bring-up has set them, which is what a later repair of a codec must put back.
+// A bring-up resets the codecs, which opens their loops as a register card's reset does; a call still ringing
+// goes on. Their pins are then as the bring-up has set them, which is what a later repair of a codec must put
+// back.
 void cut_calls(Range<HwPort> ports) {
   for (const HwPort number : ports) {
     port_rec& port = porttb[number];
     cut_by_reset(port);
-    let_loop_open(port);
+    if (ends_with_its_loop(port)) let_loop_open(port);
     port.told.clear(told_flag::line);
   }
 }
@@ -114,13 +115,13 @@ void resume_calls(Slot slot) {
 }
 
 // A card in reset reads its identification where its lines should be, and a pulled one all ones: either
-// would pass for signals.
+// would pass for signals. One put back before card supervision found it gone has lost what it was told, as a
+// reset loses it.
 void serve_register_card(Slot slot) {
-  if (is_restarting(slot)) {
+  if (is_register_card_away(slot)) {
     HELD_IN_RESTART[slot] = true;
     return;
   }
-  if (!card_answers(slot)) return;
   if (std::exchange(HELD_IN_RESTART[slot], false)) resume_calls(slot);
   if (has_alarm_input(slot)) ALM_port_service(porttb[port_at(slot, alarm_position)]);
   if (cardtb[slot] == CardType::loop7) misc_7trk(porttb[port_at(slot, spare_position)]);

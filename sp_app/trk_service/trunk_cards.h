@@ -1,6 +1,7 @@
 // Where the trunks are: which ports of a card or module the services walk.
 #pragma once
 
+#include "sp_app/core/card_identity.h"
 #include "sp_app/core/card_tables.h"
 #include "sp_app/core/reset_lines.h"
 #include "sp_app/core/settings.h"
@@ -64,6 +65,10 @@ inline Range<HwPort> trunks_of(Slot slot) {
 inline bool is_running(Slot slot) {
   return !is_restarting(slot) && (!is_qslac_card(slot) || SCP_INIT_END[slot] == InitState::running);
 }
+
+// A register card whose lines read no signal: it is held in reset or waits for its restart, or it no longer
+// answers, as when it has been pulled. What it was told is lost until it answers again.
+inline bool is_register_card_away(Slot slot) { return is_restarting(slot) || !card_answers(slot); }
 
 template <class Job>
 void for_each_running_slot(Job job) {

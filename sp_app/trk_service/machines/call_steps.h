@@ -49,8 +49,7 @@ void cut_by_reset(port_rec& port);
 // Whether a reset has cut the flash of a call that the MP has not released since.
 bool take_cut_flash(port_rec& port);
 
-// Whether the MP has asked for the release. If so, whatever would close the loop again is stopped without a
-// report: a running digit, a timed break, or the wait for tip ground.
+// Whether the MP has asked for the release. If so, the line jobs stop without a report.
 bool take_up_release(port_rec& port);
 
 // The same, or else whether the MP has had its time.

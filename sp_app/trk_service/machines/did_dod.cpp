@@ -68,11 +68,21 @@ void called_end_cleared(port_rec& port) {
   report_cleared(port);
 }
 
+// A flash that a reset has cut just as it took the line again is no longer asked for, and has no end.
 void resume_after_flash(port_rec& port, State talk) {
-  connect_path(port);
-  port.tmr_100ms = 0;
-  finish_flash(port);
+  if (is_requested(port, mp_request::flash)) {
+    connect_path(port);
+    port.tmr_100ms = 0;
+    finish_flash(port);
+  }
   port.state = talk;
+}
+
+// A flash that a reset has cut is over: the line is answered again at once, and the MP hears of no flash.
+void answer_again(port_rec& port) {
+  drive(port, Drive::did_answer);
+  connect_path(port);
+  port.state = incoming_talk;
 }
 
 void end_after_guard(port_rec& port) {
@@ -126,17 +136,14 @@ void diod_state_3(port_rec& port) {
 
 void diod_state_4(port_rec& port) { end_after_guard(port); }
 
-void diod_state_5(port_rec& port) { resume_after_flash(port, incoming_talk); }
+void diod_state_5(port_rec& port) {
+  if (take_cut_flash(port)) return answer_again(port);
+  resume_after_flash(port, incoming_talk);
+}
 
-// A flash that a reset has cut is over: the line is answered again at once, and the MP hears of no flash.
 void diod_state_F(port_rec& port) {
   if (take_up_release(port)) return wait_opp_hon_DIOD(port);
-  if (take_cut_flash(port)) {
-    drive(port, Drive::did_answer);
-    connect_path(port);
-    port.state = incoming_talk;
-    return;
-  }
+  if (take_cut_flash(port)) return answer_again(port);
   if (port.tmr_100ms <= port.duration / flash_units_in_100ms) return;
   drive(port, Drive::did_answer);
   timer_100ms.start(port);

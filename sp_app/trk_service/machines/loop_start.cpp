@@ -267,10 +267,13 @@ void loop_state_9(port_rec& port) {
   port.state = flash_end;
 }
 
+// A reset that cuts the flash just as it closes the loop again opens the loop for good: the flash has no end.
 void loop_state_A(port_rec& port) {
-  connect_path(port);
-  port.tmr_100ms = 0;
-  finish_flash(port);
+  if (is_requested(port, mp_request::flash)) {
+    connect_path(port);
+    port.tmr_100ms = 0;
+    finish_flash(port);
+  }
   port.state = talk;
 }
 

@@ -34,6 +34,7 @@ void write_pins(port_rec& port, uint8_t output) {
   Qslac::serving(port).for_calls().write_channel(channel_of(port), CodecCommand::slic_pins, output);
   port.told_line = output;
   port.told.set(told_flag::line);
+  if (output == os::raw(SlicOutput::loop_closed)) port.told.set(told_flag::seized);
 }
 
 }  // namespace

@@ -96,10 +96,13 @@ void detect_packed_seizures(Range<HwPort> ports) {
 
 }  // namespace
 
-// A break that a card's reset cut would otherwise end as a pulse once the card runs.
+// A break that a card's reset or a loss of contact cut would otherwise end as a pulse once the card answers.
 void CHECK_DIAL_TRK() {
   for (const Slot slot : card_slots) {
-    if (is_restarting(slot) && is_register_card(slot)) forget_pulses(circuits_of(slot));
+    if (is_register_card(slot) && is_register_card_away(slot)) {
+      forget_pulses(circuits_of(slot));
+      continue;
+    }
     if (!is_running(slot)) continue;
     switch (CARDID[slot]) {
       case CardClass::register_trunk:
