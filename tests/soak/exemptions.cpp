@@ -12,9 +12,9 @@ namespace {
 // lines.
 constexpr Milliseconds longest_bring_up = 120'000;
 // A codec card is brought up once it has settled for 7 s (a module 4 s) after the MP's first activation,
-// which comes up to 4 s after its fitting, or after a reset of 2 to 4 s: within 15 s, with room for a slot
-// that waits for its line power.
-constexpr Milliseconds longest_codec_bring_up = 30'000;
+// which comes up to 4 s after its fitting, or after a reset of 2 to 4 s: within 11 s. The cabinet's cards
+// never wait for their line power.
+constexpr Milliseconds longest_codec_bring_up = 15'000;
 // And no sooner than a module's settling after the activation: a fault that has passed by then is met by no
 // bring-up. A VINETIC-xT is loaded at once.
 constexpr Milliseconds shortest_codec_bring_up = 4'000;
@@ -108,9 +108,9 @@ void Exemptions::fitted(unsigned number, const Fitting& fitting, Milliseconds no
   note_bring_up(slot, false, now);
 }
 
-void Exemptions::pulled(unsigned number, bool needs_reset) {
+void Exemptions::pulled(unsigned number) {
   Slot& slot = slots_[number];
-  slot.needs_reset.fill(needs_reset);
+  slot.needs_reset = {};
   slot.bring_up_may_fail = {};
   slot.codec_fault_until = {};
   slot.needs_activation = false;

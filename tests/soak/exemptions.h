@@ -26,7 +26,7 @@ class Exemptions {
 
   // A card comes in, or goes out and is put back or changed.
   void fitted(unsigned slot, const Fitting& fitting, Milliseconds now);
-  void pulled(unsigned slot, bool needs_reset);
+  void pulled(unsigned slot);
   // The MP's bring-up activates every card and waits until each runs.
   void started_up();
 

@@ -51,10 +51,8 @@ bool may_reload(const std::string& step) {
 
 // An SLM module or a hybrid SLAC card that is put back unseen keeps its lines' lost set-up until the MP
 // resets it; every other card sets its lines again by itself.
-bool needs_reset_when_reseated_unseen(const Fitting& fitting) {
-  return std::ranges::any_of(fitting.lines, [](const Line& line) {
-    return line.chip == "slm codec" || line.chip == "hybrid codec";
-  });
+bool needs_reset_when_reseated_unseen(const Line& line) {
+  return line.chip == "slm codec" || line.chip == "hybrid codec";
 }
 
 Line whole_card(unsigned slot) { return {.slot = slot, .port = 64 * slot}; }
@@ -217,8 +215,11 @@ class Planner {
     slot.next = reseated ? slot.fitting : choose_fitting(number, dice_);
     const Milliseconds away = reseated ? dice_.below(time_to_reseat) : time_to_change_cards;
     slot.next_due = now_ + away;
-    exemptions_.pulled(
-        number, reseated && away < longest_unseen_reseat && needs_reset_when_reseated_unseen(slot.fitting));
+    exemptions_.pulled(number);
+    for (const Line& line : slot.fitting.lines) {
+      if (reseated && away < longest_unseen_reseat && needs_reset_when_reseated_unseen(line))
+        exemptions_.needs_reset(line.port);
+    }
     slot.fitting = {};
     line_model_.forget_lamps(number, "a card pulled");
 
