@@ -1,6 +1,7 @@
 # make run     play the example on the optimised build
 # make test    every scenario and test, under the sanitizers
 # make soak    random traffic and faults for each of SEEDS, MINUTES long, under the sanitizers
+# make soak-mends  each recovery of tests/soak/mends.txt taken out in turn, and the soak's SEEDS run on it
 # make lint    formatting, include order and clang-tidy
 # make arm     the modules for the board's processor, and the scenarios under qemu-arm
 # make fuzz    each fuzz target for FUZZ_SECONDS: see docs/fuzzing.md
@@ -16,7 +17,7 @@ BUILD_PACKAGES := g++ cmake ninja-build ccache python3 libboost-context-dev libg
 build = cmake --preset $(1) --no-warn-unused-cli >/dev/null && cmake --build build/$(1) -j $(JOBS) $(addprefix --target ,$(2))
 check = ctest --test-dir build/$(1) -j $(JOBS) --output-on-failure --no-tests=error
 
-.PHONY: run test soak lint arm fuzz bench clean packages
+.PHONY: run test soak soak-mends lint arm fuzz bench clean packages
 
 run: packages
 	@$(call build,host,qp5300)
@@ -33,6 +34,12 @@ soak: packages
 	@$(call build,sanitized,soak)
 	seq $(firstword $(subst -, ,$(SEEDS))) $(lastword $(subst -, ,$(SEEDS))) | \
 	  xargs -P $(JOBS) -I SEED build/sanitized/soak run SEED $(MINUTES)
+
+# A few dozen seeds unless SEEDS is given: each mend that no seed catches runs them all. See docs/soak.md.
+MEND_SEEDS = $(if $(filter default file,$(origin SEEDS)),100-139,$(SEEDS))
+
+soak-mends: packages
+	tools/soak-mends $(MEND_SEEDS) $(MINUTES) $(JOBS)
 
 lint: packages
 	@tools/need-packages clang-format clang-tidy
