@@ -20,6 +20,14 @@ constexpr States any_call = States::all_but(idle);
 constexpr States before_clearing = States::all_but({idle, clearing});
 constexpr States before_release = States::all_but({idle, release_request});
 
+// Names the call's channel, which the terminal may not have been told yet.
+void send_with_channel(Call& call, Type type) {
+  constexpr uint8_t exclusive_channel = 0x88;
+  MessageWriter message{call.reference, type};
+  message.add(channel_id, std::array{os::low_byte(exclusive_channel | call.channel)});
+  send(call, message);
+}
+
 // Every call that call control knows ends here, or with the loss of the link: with one confirmation.
 void finish(Call& call, Cause cause) {
   indicate(call, NS_CLEAR_CO, cause);
@@ -132,13 +140,22 @@ void answer_enquiry(Call& call, const Message& /*enquiry*/) {
   send_status(call, Cause::status_enquiry_answer);
 }
 
-// The only disagreement that is acted on is about whether the call exists.
+// The terminal's own states from its SETUP up to the answer: call initiated, overlap sending, outgoing call
+// proceeding, call delivered.
+bool awaits_answer(uint8_t peer_state) { return peer_state >= 1 && peer_state <= 4; }
+
+// Disagreements about whether the call exists are acted on, and a terminal that still waits for the answer
+// that this end has sent gets the CONNECT again: a reset of the link may have lost it, while call control
+// has the call active.
 void accept_status(Call& call, const Message& status) {
   const auto peer_state = ElementWalk{status}.find(call_state_id);
   if (!peer_state || peer_state->empty()) return;
-  const bool peer_has_call = ((*peer_state)[0] & 0x3F) != 0;
-  if (call.state == idle && peer_has_call) send(call, Type::release_complete, Cause::wrong_state);
-  if (call.state != idle && !peer_has_call) finish(call, Cause::temporary_failure);
+  const uint8_t peer = (*peer_state)[0] & 0x3F;
+  if (call.state == idle && peer != 0) send(call, Type::release_complete, Cause::wrong_state);
+  if (call.state != idle && peer == 0) finish(call, Cause::temporary_failure);
+  if (call.access->is_network() && call.state == active && awaits_answer(peer)) {
+    send_with_channel(call, Type::connect);
+  }
 }
 
 constexpr Transition<State, Type, void(Call&, const Message&)> messages[] = {
@@ -277,10 +294,7 @@ void answer_hold(Call& call, const NsReader& answer) {
 // Call control keeps a held call on its channel, and leaves it to this layer to say which that is.
 void answer_retrieve(Call& call, const NsReader& answer) {
   if (answer.has(Ie::cause)) return send(call, Type::retrieve_reject, answer);
-  constexpr uint8_t exclusive_channel = 0x88;
-  MessageWriter message{call.reference, Type::retrieve_ack};
-  message.add(channel_id, std::array{os::low_byte(exclusive_channel | call.channel)});
-  send(call, message);
+  send_with_channel(call, Type::retrieve_ack);
 }
 
 void refuse_facility(Call& call, const NsReader& request) {

@@ -13,6 +13,7 @@ using Type = CardType;
 using Class = CardClass;
 
 constexpr uint16_t identification_register = 0x1000;
+constexpr uint8_t nobody_answers = 0xFF;
 constexpr uint16_t module_code_register = 0x1083;
 constexpr uint16_t slac_version_register = 0x1180;
 constexpr uint16_t vinetic_version_register = 0x1188;
@@ -161,6 +162,13 @@ CardIdentity card_id_check(Slot slot) {
   }
   const uint8_t id = SLOT_READ(slot, identification_register);
   return id == early_trunk_id || id == trunk_id ? identify_trunk_card(slot, id) : known_card(id);
+}
+
+// A register trunk card lends its code to the next read of each line register behind a read of its
+// identification, and a ring-down card's ring detectors share that bit; a line register tells as well.
+bool card_answers(Slot slot) {
+  const bool has_line_registers = is_one_of(CARDID[slot], Class::register_trunk, Class::packed_trunk);
+  return SLOT_READ(slot, has_line_registers ? 0 : identification_register) != nobody_answers;
 }
 
 void enter_card(Slot slot, CardIdentity card) {

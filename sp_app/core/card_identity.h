@@ -16,6 +16,11 @@ struct CardIdentity {
 CardIdentity card_id_check(Slot slot);
 bool card_id_check_bri(Slot slot);
 
+// A pulled card reads all ones, its identification too, until card supervision has believed the pull. What
+// its lines read then is no signal: on a codec card all ones may also be every line ringing, so only the
+// identification tells.
+bool card_answers(Slot slot);
+
 // Enters a card in the tables, with the modules of a universal one.
 void enter_card(Slot slot, CardIdentity card);
 void uni_bd_check(Slot slot);

@@ -92,7 +92,7 @@ bool is_restarting(Slot slot) { return SLOT_RST_COUNT[slot] != 0 || SLOT_RESTART
 
 bool is_restarting(Module module) {
   const Slot slot = module.slot();
-  return is_universal(slot) ? UNI_RST_COUNT[module] != 0 || SLOT_RESTART[slot] : is_restarting(slot);
+  return is_restarting(slot) || (is_universal(slot) && UNI_RST_COUNT[module] != 0);
 }
 
 void slot_reset_hw(Slot slot, uint8_t ticks) {

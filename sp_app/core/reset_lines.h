@@ -23,8 +23,8 @@ void write_slot_resets(uint8_t lines);
 void release_all_modules();
 bool is_in_reset(Slot slot);
 
-// From the start of a timed reset until the card has been restarted. Outside a universal card every module
-// place stands for the whole slot.
+// From the start of a timed reset until the card has been restarted. A universal card's module also while
+// its own reset holds it; outside a universal card every module place stands for the whole slot.
 bool is_restarting(Slot slot);
 bool is_restarting(Module module);
 

@@ -1,4 +1,5 @@
 // A codec loses its programming when its clock fails or its supply dips. One slot is looked at each second.
+#include "sp_app/core/card_identity.h"
 #include "sp_app/core/reset_lines.h"
 #include "sp_app/sli_service/slac/slac.h"
 #include "sp_app/sli_service/slm/slm.h"
@@ -9,15 +10,18 @@ namespace {
 
 constinit Slot SLC2_RECOVERY_SLOT;
 
-// A codec programmed anew leaves the calls on its lines idle, and the MP's orders undone.
+bool is_watched(const StationGroup& group) {
+  if (group.init_state() != InitState::running) return false;
+  return group.type == CardType::slm ||
+         (is_one_of(group.type, CardType::slac16, CardType::slac8) && LP_CARD_STS[group.slot]);
+}
+
+// A pulled card reads all ones, which would be a lost clock. A codec programmed anew leaves the calls on its
+// lines idle, and the MP's orders undone.
 void check(const StationGroup& group) {
-  if (group.init_state() != InitState::running) return;
-  bool set_up = false;
-  if (group.type == CardType::slm) {
-    set_up = watch_slm_codecs(group.module());
-  } else if (is_one_of(group.type, CardType::slac16, CardType::slac8) && LP_CARD_STS[group.slot]) {
-    set_up = watch_slac_codecs(group);
-  }
+  if (!is_watched(group) || !card_answers(group.slot)) return;
+  const bool set_up =
+      group.type == CardType::slm ? watch_slm_codecs(group.module()) : watch_slac_codecs(group);
   if (set_up) restore_lines(group);
 }
 

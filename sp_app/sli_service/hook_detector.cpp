@@ -100,6 +100,17 @@ Dial follow_dialling(port_rec& station, bool closed) {
   }
 }
 
+// A group that is not sampled hears nothing of its lines, so what a loop was doing when the sampling stopped
+// is over: a break half counted then would end as a pulse, digit or flash that nobody made, and a closure as
+// an off-hook that the loop did not hold. The detector starts again from the loop's state.
+void forget_timing(port_rec& station) {
+  if (station.line_flags.has(station_line::off_hook)) {
+    station.dp_state = os::raw(Dial::closed);
+  } else {
+    station.tmr_50ms = 0;
+  }
+}
+
 }  // namespace
 
 void detect_hook(HwPort port, bool closed, const FamilyTraits& family) {
@@ -115,7 +126,11 @@ void detect_hook(HwPort port, bool closed, const FamilyTraits& family) {
 void CHECK_DIAL_SLC() {
   for_each_station_group([](const StationGroup& group) {
     const StationDriver& driver = group.driver();
-    if (driver.is_live(group)) driver.sample(group);
+    if (driver.is_live(group)) {
+      driver.sample(group);
+    } else if (!driver.family.chip_detects_hook) {
+      for (const HwPort port : group.ports()) forget_timing(porttb[port]);
+    }
   });
 }
 

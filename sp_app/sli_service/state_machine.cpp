@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/rtos.h"
+#include "sp_app/core/card_identity.h"
 #include "sp_app/core/dial_digits.h"
 #include "sp_app/core/line_reports.h"
 #include "sp_app/core/settings.h"
@@ -161,10 +162,11 @@ void act_if_activated(HwPort port, LineAction action) {
 
 }  // namespace
 
+// A pulled card is left alone until card supervision takes it out, as its loops read all ones.
 void slc_srv() {
   for_each_station_group([](const StationGroup& group) {
     const StationDriver& driver = group.driver();
-    const bool served = LP_CARD_STS[group.slot] && driver.supervise(group);
+    const bool served = LP_CARD_STS[group.slot] && card_answers(group.slot) && driver.supervise(group);
     const bool resumed = !std::exchange(SERVED[group.module()], served);
     if (!served) return;
     const bool lost = take_lines_lost(group.module());

@@ -67,6 +67,11 @@ inline bool shows_message(const port_rec& station) {
   return station.mwi_state.value == mwi::waiting && !is_ringing(station) && !is_off_hook(station);
 }
 
+// A ringing that its line could not follow, as through a rest or a reload, starts again with its first burst.
+inline void restart_cadence(port_rec& station) {
+  if (is_ringing(station)) station.line_flags.set(station_line::ring_start);
+}
+
 // Also ends the cadence. The state machine reports it on its next pass.
 inline void confirm_off_hook(port_rec& station) {
   station.hook_events = {};

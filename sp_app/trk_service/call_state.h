@@ -32,13 +32,16 @@ constexpr uint8_t digit_running = 0x80;
 // otherwise.
 namespace mp_request {
 constexpr uint8_t release = 0x02;
+constexpr uint8_t flash_begun = 0x04;  // the flash has taken the line
 constexpr uint8_t answer = 0x08;
 constexpr uint8_t flash = 0x10;
 constexpr uint8_t second_answer = 0x20;
 constexpr uint8_t break_running = 0x40;
+constexpr uint8_t flash_cut = 0x80;  // in place of a flash that a reset of the line circuit has cut
 }  // namespace mp_request
 
 namespace trk_flag {
+constexpr uint8_t loop_opened = 0x01;  // by a reset of the line circuit: the call has lost its loop for good
 constexpr uint8_t reversed = 0x02;
 constexpr uint8_t answer_with_break = 0x04;
 constexpr uint8_t watch_polarity = 0x08;
@@ -52,6 +55,7 @@ namespace told_flag {
 constexpr uint8_t line = 0x01;  // on a codec's port, its pins
 constexpr uint8_t path = 0x02;
 constexpr uint8_t path_codes = 0x04;  // since the path was last disconnected
+constexpr uint8_t seized = 0x08;      // the call has closed the loop or grounded the ring lead
 constexpr uint8_t did_answer = 0x10;
 constexpr uint8_t did_mode = 0x20;
 constexpr uint8_t ring_send = 0x40;

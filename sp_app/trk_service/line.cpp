@@ -10,6 +10,7 @@ namespace {
 
 constexpr uint8_t no_card = 0xFF;
 constexpr uint8_t dial_command = 0x20;
+constexpr uint8_t loop_relay = 0x10;
 
 namespace path_command {
 constexpr uint8_t connect = 0x80;
@@ -50,6 +51,7 @@ void drive(port_rec& port, Drive value) {
   SLOT_WRITE(port.reg_addr, os::raw(value));
   port.told_line = os::raw(value);
   port.told.set(told_flag::line);
+  if ((os::raw(value) & loop_relay) != 0) port.told.set(told_flag::seized);
 }
 
 void send_pulses(const port_rec& port, uint8_t count) { SLOT_WRITE(port.reg_addr, dial_command | count); }
@@ -79,8 +81,19 @@ void disconnect_path(port_rec& port) {
   if (!is_behind_codec(port)) tell_path(port, channel(port));
 }
 
+void end_wink(port_rec& port) {
+  if (port.port_kind != CardType::did) drive(port, Drive::idle);
+  connect_channel(port);
+  port.line_flags.clear(line_flag::send_wink);
+}
+
+void mute_path(const port_rec& port) {
+  if (!is_behind_codec(port)) write_path(port, channel(port));
+}
+
 bool ends_with_its_loop(const port_rec& port) {
   using enum CardType;
+  if (!port.told.has(told_flag::seized)) return false;
   switch (port.port_kind) {
     case loop4:
     case loop4_plain:

@@ -68,8 +68,17 @@ void send_path_codes(port_rec& port);
 void connect_path(port_rec& port);  // both of them
 void disconnect_path(port_rec& port);
 
-// A reset of a register card drops its relays and paths. A call whose loop it has opened is over for the
-// exchange, and ends as its machine finds; any other is given back what it had written since it began.
+// A wink that we send ends with the M lead released and the channel connected, whether its time is over or
+// a reset has cut it. A DID circuit has no M lead.
+void end_wink(port_rec& port);
+
+// A digit's break would be heard on the path, so the path is off while the digit runs. Its end connects it
+// again, and a reset gives the call back the path that it had before; so this is not kept in the record.
+void mute_path(const port_rec& port);
+
+// A reset of a register card drops its relays and paths. A call whose loop it has opened, or whose ground
+// it has lifted, is over for the exchange, and ends as its machine finds; any other, and an idle line that
+// listens, is given back what it had written since it began.
 bool ends_with_its_loop(const port_rec& port);
 void tell_again(port_rec& port);
 

@@ -4,9 +4,10 @@
 
 #include "sp_app/core/alarms.h"
 #include "sp_app/core/bus.h"
+#include "sp_app/core/card_identity.h"
 #include "sp_app/core/line_reports.h"
 #include "sp_app/core/reset_lines.h"
-#include "sp_app/trk_service/machines/machines.h"
+#include "sp_app/trk_service/machines/call_steps.h"
 #include "sp_app/trk_service/parameters.h"
 #include "sp_app/trk_service/qslac/bring_up.h"
 #include "sp_app/trk_service/trunk_cards.h"
@@ -83,20 +84,43 @@ void trk_port_service(Range<HwPort> ports) {
 // The seven-trunk card's eighth circuit has no state machine, and is always connected.
 void misc_7trk(port_rec& port) { connect_channel(port); }
 
-// The reset has wiped what the card was told, and the calls that go on need it again.
-void resume_calls(Slot slot) {
-  for (const HwPort number : circuits_of(slot)) {
+// A call whose loop a reset has opened ends with it, also where the MP has switched the loop's supervision
+// off, and nothing may close the loop again: not even the end of the break with which the MP had it answered.
+void let_loop_open(port_rec& port) {
+  if (port.state == idle_state) return;
+  port.trk_flags.clear(trk_flag::answer_with_break);
+  port.trk_flags.set(trk_flag::loop_opened);
+}
+
+// A bring-up resets the codecs, which opens their loops as a register card's reset does. Their pins are then
+// as the bring-up has set them, which is what a later repair of a codec must put back.
+void cut_calls(Range<HwPort> ports) {
+  for (const HwPort number : ports) {
     port_rec& port = porttb[number];
-    if (port.state != idle_state && !ends_with_its_loop(port)) tell_again(port);
+    cut_by_reset(port);
+    let_loop_open(port);
+    port.told.clear(told_flag::line);
   }
 }
 
-// A card in reset reads its identification where its lines should be, and that would pass for signals.
+// The reset has wiped what the card was told, and the calls that go on, and the idle lines that listen, need
+// it again.
+void resume_calls(Slot slot) {
+  for (const HwPort number : circuits_of(slot)) {
+    port_rec& port = porttb[number];
+    cut_by_reset(port);
+    ends_with_its_loop(port) ? let_loop_open(port) : tell_again(port);
+  }
+}
+
+// A card in reset reads its identification where its lines should be, and a pulled one all ones: either
+// would pass for signals.
 void serve_register_card(Slot slot) {
   if (is_restarting(slot)) {
     HELD_IN_RESTART[slot] = true;
     return;
   }
+  if (!card_answers(slot)) return;
   if (std::exchange(HELD_IN_RESTART[slot], false)) resume_calls(slot);
   if (has_alarm_input(slot)) ALM_port_service(porttb[port_at(slot, alarm_position)]);
   if (cardtb[slot] == CardType::loop7) misc_7trk(porttb[port_at(slot, spare_position)]);
@@ -132,12 +156,14 @@ bool conclude_bring_up(Module unit) {
 bool is_in_service(Slot slot, InitState state) { return state == InitState::running && !is_restarting(slot); }
 
 void serve_qslac_card(Slot slot) {
+  if (!card_answers(slot)) return;
   InitState& state = SCP_INIT_END[slot];
   if (is_in_service(slot, state)) return trk_port_service(circuits_of(slot));
   if (!has_settled(state, porttb[port_at(slot, 0)], card_settling_time)) return;
   if (is_restarting(slot)) return;
 
   CARDID[slot] == CardClass::qslac16 ? init_new16trk(slot) : init_new8trk(slot);
+  cut_calls(circuits_of(slot));
   if (conclude_bring_up(Module(slot, 0))) {
     state = InitState::running;
   } else {
@@ -152,12 +178,14 @@ void serve_module(Module module) {
   if (is_restarting(module)) return;
 
   init_trm(module);
+  cut_calls(ports_of(module));
   state = conclude_bring_up(module) ? InitState::running : InitState::given_up;
 }
 
 void serve_slot(Slot slot) {
   if (is_register_card(slot)) return serve_register_card(slot);
   if (is_qslac_card(slot)) return serve_qslac_card(slot);
+  if (!has_module(slot, module_kind::trm) || !card_answers(slot)) return;
   for (const Module module : modules_of(slot)) {
     if (is_trunk_module(module)) serve_module(module);
   }

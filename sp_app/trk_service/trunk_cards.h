@@ -59,17 +59,23 @@ inline Range<HwPort> trunks_of(Slot slot) {
 }
 
 // The slots whose lines the signalling jobs serve. A card held in reset reads its identification, or
-// nothing, where its lines should be, and one just released has yet to be restarted.
+// nothing, where its lines should be, and one just released has yet to be restarted. The codecs of a card
+// are neither driven nor read before its bring-up has programmed them.
+inline bool is_running(Slot slot) {
+  return !is_restarting(slot) && (!is_qslac_card(slot) || SCP_INIT_END[slot] == InitState::running);
+}
+
 template <class Job>
 void for_each_running_slot(Job job) {
   for (const Slot slot : card_slots) {
-    if (!is_restarting(slot)) job(slot);
+    if (is_running(slot)) job(slot);
   }
 }
 
+// The same for the trunk modules of a universal card.
 inline void for_each_trunk_module(Slot slot, void (*job)(Range<HwPort> ports)) {
   for (const Module module : modules_of(slot)) {
-    if (is_trunk_module(module)) job(ports_of(module));
+    if (is_trunk_module(module) && UNI_INIT_END[module] == InitState::running) job(ports_of(module));
   }
 }
 

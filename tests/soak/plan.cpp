@@ -34,10 +34,11 @@ bool needs_its_card(const std::string& step) {
                              [&](const char* command) { return step.starts_with(command); });
 }
 
-// A bring-up resets each codec before it programs it, and reads no clock failure. A VINETIC-xT whose chip
-// fills its inbox, or gives no reply, or an oversized or late one, fails every load.
+// A bring-up resets each codec before it programs it, and reads no clock failure; a channel cleared before it
+// is programmed anew. A VINETIC-xT whose chip fills its inbox, or gives no reply, or an oversized or late
+// one, fails every load.
 bool may_fail_bring_up(const std::string& step) {
-  if (step.starts_with("codec ")) return !step.ends_with(" clock fails");
+  if (step.starts_with("codec ")) return !step.ends_with(" clock fails") && !step.ends_with(" cleared");
   return step.starts_with("vxt slot ") &&
          std::ranges::any_of(std::array{" fault full", " fault noreply", " fault oversized", " fault late"},
                              [&](const char* fault) { return step.ends_with(fault); });

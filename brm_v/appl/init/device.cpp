@@ -2,8 +2,11 @@
 
 #include <optional>
 
+#include "brm_v/appl/init/codes.h"
+#include "brm_v/appl/init/fields.h"
 #include "brm_v/appl/init/pools.h"
 #include "brm_v/appl/init/server.h"
+#include "brm_v/appl/init/timer.h"
 #include "brm_v/appl/init/trace.h"
 #include "platform/rtos.h"
 
@@ -30,6 +33,10 @@ constexpr uint8_t bri_module_answer = 0;
 constexpr size_t longest_usual_record = 300;
 constexpr Nanoseconds poll_period = milliseconds(50);
 constexpr Nanoseconds failure_report_interval = seconds(60);
+constexpr uint32_t rewrite_ms = 100;
+constexpr uint8_t rewrite_event = 1;
+constexpr size_t channels_per_access = 2;
+constexpr size_t most_unwritten = access_count * channels_per_access * 2;  // a switching, an init or stop
 
 using Record = std::array<uint8_t, isdn_dev_rec::data + isdn_dev_rec::most_data>;
 
@@ -37,7 +44,67 @@ int fd_dev = -1;
 std::array<bool, modules_per_slot> s1_brm{};
 std::array<bool, modules_per_slot> s2_brm{};
 
+// The B-channel requests that the driver refused, in their order, until it takes them. Nothing else
+// needs this: the data link repeats its frames, and layer 1 its activation. A later request of the same
+// kind for the same channel says all that the earlier one did, so it takes its place at the back.
+constinit MsgQueue unwritten;
+constinit EntityTimer rewrite_timer;
+
 int request(Request what, uint32_t argument) { return rtl_ioctl(fd_dev, os::raw(what), argument); }
+
+bool is_b_channel_request(const stack_msg& msg) {
+  return msg.from == Entity::mph &&
+         (msg.code == MPH_SWITCH_RQ || msg.code == MPH_INIT_RQ || msg.code == MPH_STOP_RQ);
+}
+
+// The access, the kind and the channel, which a switching request has behind its code.
+uint32_t channel_of(const stack_msg& msg) {
+  constexpr size_t switching_channel = 1;
+  const bool switching = msg.code == MPH_SWITCH_RQ;
+  return msg.nai << 16 | switching << 8 | FieldReader(msg.data())[switching ? switching_channel : 0];
+}
+
+// A switching request that leaves its channel as configuration does: off, or with its test loop open.
+bool leaves_channel_idle(const stack_msg& msg) {
+  constexpr uint8_t switch_off = 'O', open_loop = 'Z';
+  if (msg.code != MPH_SWITCH_RQ) return msg.code == MPH_STOP_RQ;
+  const uint8_t switching = FieldReader(msg.data())[0];
+  return switching == switch_off || switching == open_loop;
+}
+
+bool write_record(const stack_msg& msg) {
+  Record record{};
+  msg.write(record);
+  record[isdn_dev_rec::device_info] = msg.device_info;
+  os::put_le16(record, isdn_dev_rec::length, msg.size());
+  os::put_bytes(record, isdn_dev_rec::data, msg.data());
+  return rtl_write(fd_dev, os::Bytes(record).first(isdn_dev_rec::data + msg.size())) >= 0;
+}
+
+void keep_unwritten(Msg msg) {
+  const uint32_t channel = channel_of(*msg);
+  for (size_t count = unwritten.size(); count > 0; --count) {
+    Msg older = unwritten.pop();
+    if (channel_of(*older) != channel) unwritten.push(std::move(older));
+  }
+  if (unwritten.size() >= most_unwritten) {
+    rtl_printf("[PH_D_SX] B-channel request of access %d lost\n", msg->nai);
+    return;
+  }
+  unwritten.push(std::move(msg));
+  if (!rewrite_timer.running() && rewrite_timer.allocate(Entity::ph_d)) {
+    rewrite_timer.start(rewrite_ms, rewrite_event);
+  }
+}
+
+void rewrite() {
+  while (!unwritten.empty() && write_record(*unwritten.peek())) unwritten.pop().reset();
+  if (unwritten.empty()) {
+    rewrite_timer.stop();
+  } else if (!rewrite_timer.running()) {
+    rewrite_timer.start(rewrite_ms, rewrite_event);
+  }
+}
 
 void deliver(os::ConstBytes record) {
   const os::ConstBytes data = os::slice(record, isdn_dev_rec::data);
@@ -82,6 +149,10 @@ bool module_present(uint8_t module) {
 }
 
 void ph_d_sx(Msg msg) {
+  if (msg->from == Entity::timer) {
+    if (rewrite_timer.accept(*msg)) rewrite();
+    return;
+  }
   const int length = isdn_dev_rec::data + msg->size();
   if (length > int{longest_usual_record}) {
     rtl_printf("PH_DA_RQ len %d Packet_length %d Msg_len %d Buffer_len %d\n", length, read_buffer_lgth(),
@@ -93,15 +164,24 @@ void ph_d_sx(Msg msg) {
     return;
   }
 
-  Record record{};
-  msg->write(record);
-  record[isdn_dev_rec::device_info] = msg->device_info;
-  os::put_le16(record, isdn_dev_rec::length, msg->size());
-  os::put_bytes(record, isdn_dev_rec::data, msg->data());
-  if (rtl_write(fd_dev, os::Bytes(record).first(length)) < 0) {
-    rtl_perror("[PH_D_SX] write error\n");
-    print_trap(0, "ph_d_sx", 304);
+  const bool keepable = is_b_channel_request(*msg) && msg->free_after_use;
+  if (keepable && !unwritten.empty()) return keep_unwritten(std::move(msg));
+  if (write_record(*msg)) return rewrite();
+  rtl_perror("[PH_D_SX] write error\n");
+  print_trap(0, "ph_d_sx", 304);
+  if (keepable) keep_unwritten(std::move(msg));
+}
+
+void ph_d_sx_reset_channels(uint8_t nai) {
+  for (size_t count = unwritten.size(); count > 0; --count) {
+    Msg request = unwritten.pop();
+    if (request->nai != nai || leaves_channel_idle(*request)) unwritten.push(std::move(request));
   }
+}
+
+void ph_d_sx_release() {
+  rewrite_timer.release();
+  unwritten.clear();
 }
 
 void ph_d_sx_retransmit(Msg msg, Entity to, uint8_t code) {

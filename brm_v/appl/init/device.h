@@ -18,8 +18,15 @@ struct isdn_dev_rec {
   static constexpr size_t most_data = 336;
 };
 
-// The entity function of Entity::ph and Entity::ph_d: writes the message to the driver.
+// The entity function of Entity::ph and Entity::ph_d: writes the message to the driver. A B-channel
+// request that the driver refuses is written again, in its order, until the driver takes it.
 void ph_d_sx(Msg msg);
+void ph_d_sx_release();
+
+// Call control has reset the access's channels as configuration leaves them, without a word to the driver.
+// A request that still waits to switch one on, close its loop or start it belongs to a call or a test that
+// the reset ended, and is dropped; one that switches off or stops is still written.
+void ph_d_sx_reset_channels(uint8_t nai);
 
 // The body of the thread that hands each of the driver's records to the entity that it names.
 void read_device(void* unused);

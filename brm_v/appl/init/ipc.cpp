@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "brm_v/appl/init/congestion.h"
 #include "brm_v/appl/init/locks.h"
 #include "brm_v/appl/init/pools.h"
 #include "brm_v/appl/init/trace.h"
+#include "os/ring.h"
 #include "os/task_fifo.h"
 
 namespace brm {
@@ -31,6 +33,12 @@ struct stack_embed_frame {
 // Messages are neither taken nor released under sem_ipc: either can announce a congestion, which posts.
 std::array<stack_msg*, message_block_count> posted{};
 
+// The call task's frames that came while the pools were congested, oldest first. They wait for the
+// congestion to end, which leaves room for the message that carries a frame and for the one that the
+// adapter makes of it. Every later frame of the call task waits behind them, so that the MP's messages
+// keep their order; a frame that finds the ring full is lost.
+constinit os::Ring<Record, 17> waiting_frames;
+
 Msg claim(uint32_t index) {
   const Guard guard(sem_ipc);
   return Msg{index < posted.size() ? std::exchange(posted[index], nullptr) : nullptr};
@@ -44,12 +52,27 @@ bool read_record(Record& record) {
 
 Msg kp_message(os::ConstBytes record) {
   const size_t length = task_msg_hdr::read(record).length;
-  if (length > record.size()) return {};
   Msg msg = alloc_msg_with_buffer({.from = Entity::mp, .to = Entity::appli});
   if (!msg) return {};
   os::put_bytes(msg->area(), 0, os::slice(record, 0, length + kp_frame_slack));
   msg->resize(length);
   return msg;
+}
+
+Msg waiting_kp_message() {
+  if (waiting_frames.empty() || congestion_busy()) return {};
+  Msg msg = kp_message(waiting_frames.peek());
+  if (msg) waiting_frames.drop();
+  return msg;
+}
+
+Msg take_kp_frame(const Record& record) {
+  if (task_msg_hdr::read(record).length > record.size()) return {};
+  if (waiting_frames.empty() && !congestion_busy()) {
+    if (Msg msg = kp_message(record)) return msg;
+  }
+  waiting_frames.push(record);
+  return {};
 }
 
 Msg embedded_message(os::ConstBytes record) {
@@ -74,11 +97,12 @@ void post_to_server(uint16_t server_id, Msg msg) {
 }
 
 Msg os_receive_message() {
+  if (Msg msg = waiting_kp_message()) return msg;
   Record record;
   if (!read_record(record)) return {};
   msg_capture(Capture::received);
   const os::Task source = task_msg_hdr::read(record).source;
-  if (source == os::Task::call) return kp_message(record);
+  if (source == os::Task::call) return take_kp_frame(record);
   if (source == stack_embed_frame::source) return embedded_message(record);
   if (source == os::Task::bri_main) return claim(os::get_le32(record, stack_ptr_frame::index));
   return {};
@@ -86,6 +110,7 @@ Msg os_receive_message() {
 
 void release_posted_messages() {
   for (size_t index = 0; index < posted.size(); ++index) claim(index).reset();
+  waiting_frames.clear();
 }
 
 }  // namespace brm

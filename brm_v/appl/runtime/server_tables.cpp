@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::array<server_table_entry, 14> entities{{
     {Entity::sm, sm, sm_var_init},
-    {Entity::cc, cc, cc_var_init},
+    {.id = Entity::cc, .function = cc, .init = cc_var_init, .congestion_off = true},
     {Entity::acu, cc},
     {Entity::ns, ns, ns_var_init},
     {Entity::mns, mns, mns_var_init},

@@ -129,6 +129,7 @@ void os_release_mem() {
   server_release();
   appli_var_release();
   cc_var_release();
+  ph_d_sx_release();
   release_partitions();
 }
 

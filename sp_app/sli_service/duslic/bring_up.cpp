@@ -6,8 +6,8 @@
 #include "sp_app/sli_service/duslic/channel.h"
 #include "sp_app/sli_service/duslic/data/data.h"
 #include "sp_app/sli_service/duslic/duslic.h"
+#include "sp_app/sli_service/duslic/line_orders.h"
 #include "sp_app/sli_service/duslic/mailbox.h"
-#include "sp_app/sli_service/station_record.h"
 
 namespace sp::dxt {
 namespace {
@@ -189,11 +189,6 @@ bool succeeded(Status status, Chip chip, const char* step) {
   return false;
 }
 
-// A loop that the MP has opened stays open through a restart, until its time is up.
-LineMode mode_after_load(Line line) {
-  return has_loop_open(porttb[line.port()]) ? LineMode::disabled : LineMode::standby;
-}
-
 bool configure_lines(Chip chip) {
   bool sound = true;
   for (const Line line : lines_of(chip)) sound &= !failed(DXT_Ch_Config(line));
@@ -246,7 +241,7 @@ Status DXT_Ch_Config(Line line) {
   if (step(DXT_LL_ALM_Line_Type_Set(line, LineType::fxs), "ALM Line Type Setting Error Fail.") &&
       step(DXT_LL_ALM_Volume_Set(line, gains), "Gain Setting Error.") &&
       step(DXT_DTMF_REC_COEF_SET(line, default_dtmf_level, default_dtmf_twist), "COEF Setting Error.")) {
-    step(DXT_LL_ALM_Line_Mode_Set(line, mode_after_load(line)), "ALM Line Mode Setting Error.");
+    step(DXT_LL_ALM_Line_Mode_Set(line, ordered_mode(line)), "ALM Line Mode Setting Error.");
   }
   return status;
 }

@@ -48,9 +48,8 @@ constexpr bool is_allowed(OpMode from, OpMode to) {
 }
 
 Status send_mode(Line line, OpMode mode) {
-  OpModeWord& word = cache_of(line).dxt_opmode_cmd;
-  word.set_mode(mode);
-  return DXT_CmdWrite(line, command::operating_mode, word.value);
+  cache_of(line).dxt_opmode_cmd.set_mode(mode);
+  return send_operating_mode(line);
 }
 
 void DXT_ALM_InitCh(CachedCommands& cache) {
@@ -126,6 +125,19 @@ Status DXT_LL_ALM_Line_Mode_Set(Line line, LineMode mode) {
   return status;
 }
 
+Status send_operating_mode(Line line) {
+  const Status status = DXT_CmdWrite(line, command::operating_mode, cache_of(line).dxt_opmode_cmd.value);
+  activity_of(line).mode_due = failed(status);
+  return status;
+}
+
+// The flag is read first without the lock, so that lines with nothing to send again never wait for it.
+void resend_refused_mode(Line line) {
+  if (!activity_of(line).mode_due) return;
+  const os::Lock lock(channel_lock(line));
+  if (activity_of(line).mode_due && has_room(line, 1)) send_operating_mode(line);
+}
+
 bool switch_line_mode(Line line, LineMode mode) {
   if (!failed(DXT_LL_ALM_Line_Mode_Set(line, mode))) return true;
   line.print("\r\n[DXT] SLOT:%d LOC:%d CHIP:%d CH:%d Line Mode Setting Fail.");
@@ -148,9 +160,8 @@ Status DXT_LL_ALM_Volume_Set_by_Direct_Value(Line line, uint16_t transmit, uint1
 }
 
 Status DXT_LL_ALM_Volume_High_Level(Line line, bool on) {
-  uint16_t& word = cache_of(line).dxt_opmode_cmd.value;
-  assign_flag(word, OpModeWord::high_level, on);
-  return DXT_CmdWrite(line, command::operating_mode, word);
+  assign_flag(cache_of(line).dxt_opmode_cmd.value, OpModeWord::high_level, on);
+  return send_operating_mode(line);
 }
 
 Status DXT_LL_PCM_CH_Enable(Line line, bool on) {

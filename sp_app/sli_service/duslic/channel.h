@@ -23,6 +23,13 @@ Status DXT_LL_ALM_Line_Mode_Set(Line line, LineMode mode);
 // The same, for callers that only print a failure.
 bool switch_line_mode(Line line, LineMode mode);
 
+// Sends the cached operating mode, under the channel lock. One that the chip refuses stays in the cache and
+// is due again: a line left without its mode may stay unfed, and its next lift unheard.
+Status send_operating_mode(Line line);
+
+// Every 100 ms: sends a refused mode again, as the cache holds it then, once the chip has room for it.
+void resend_refused_mode(Line line);
+
 Status DXT_LL_ALM_Volume_Set(Line line, Gains gains);
 Status DXT_LL_ALM_Volume_Set_by_Direct_Value(Line line, uint16_t transmit, uint16_t receive);
 Status DXT_LL_ALM_Volume_High_Level(Line line, bool on);

@@ -5,6 +5,7 @@
 #include "sp_app/sli_service/duslic/gains.h"
 #include "sp_app/sli_service/duslic/line_record.h"
 #include "sp_app/sli_service/duslic/mailbox.h"
+#include "sp_app/sli_service/station_record.h"
 
 namespace sp::dxt {
 namespace {
@@ -133,6 +134,33 @@ bool pump(Line line) {
   return true;
 }
 
+// Until the generator has sent the last piece, which the pieces handed to it do not yet prove.
+bool is_unsent(const LineActivity& sender) {
+  const bool started = sender.cid_tick >= start_tick;
+  return sender.cid_ready &&
+         (!started || sender.cid_tx_state != CidState::set_up || sender.cid_sent < sender.cid_msg.length);
+}
+
+// The state machine asks for the message again in the pause after the next burst.
+void send_after_next_burst(port_rec& station) {
+  station.cid_started = false;
+  station.cid_ring_req = true;
+}
+
+// The pump leaves the message alone once cid_started is clear, so that is cleared first. The generator is
+// left as it is.
+bool put_off(Line line) {
+  LineActivity& sender = activity_of(line);
+  port_rec& station = porttb[line.port()];
+  if (!station.cid_started || !is_unsent(sender) || !is_in(station, StationState::ringing)) return false;
+  send_after_next_burst(station);
+  sender.cid_tx_active = false;
+  sender.cid_tick = 0;
+  sender.cid_tx_state = CidState::set_up;
+  restart_cadence(station);
+  return true;
+}
+
 }  // namespace
 
 Status DXT_CID_SH(Line line, CidEvent event) {
@@ -173,12 +201,34 @@ void withdraw_caller_id(Line line) {
   if (was_ready) stop_generator(line);
 }
 
+void start_activity_afresh(Line line) {
+  LineActivity& activity = activity_of(line);
+  port_rec& station = porttb[line.port()];
+  const bool kept = is_unsent(activity) && is_in(station, StationState::ringing);
+  const mdmf_cid_msg message = activity.cid_msg;
+  activity = {};
+  if (!kept) return;
+  activity.cid_msg = message;
+  activity.cid_ready = true;
+  send_after_next_burst(station);
+  restart_cadence(station);
+}
+
+void put_off_caller_id(Line line) {
+  if (put_off(line)) stop_generator(line);
+}
+
+void put_off_caller_ids(Module module) {
+  for (const Line line : lines_of(module)) put_off(line);
+}
+
 }  // namespace sp::dxt
 
+// A module that is being loaded again holds its messages where they were: its recovery decides what goes.
 bool sp::duslic_cid_pump() {
   for (const Slot slot : card_slots) {
     for (const Module module : modules_of(slot)) {
-      if (!dxt::is_fitted(module)) continue;
+      if (!dxt::is_fitted(module) || !dxt::is_running(module)) continue;
       for (const dxt::Line line : dxt::lines_of(module)) {
         if (!dxt::pump(line)) return false;
       }

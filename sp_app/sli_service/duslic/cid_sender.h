@@ -29,4 +29,16 @@ void offer_caller_id(Line line, const mdmf_cid_msg& message);
 // Drops the message, however far it has come.
 void withdraw_caller_id(Line line);
 
+// A bring-up starts what is under way on the line afresh. A message that the MP gave with a ringing that
+// still stands, and that has not gone out whole, is kept: the cadence starts again once the module runs, and
+// the message goes after its first burst.
+void start_activity_afresh(Line line);
+
+// A line that loses its feed before its message has gone out whole sends it after the first burst of its
+// ringing, which starts again.
+void put_off_caller_id(Line line);
+
+// The same for the lines of a module whose chip has restarted by itself, before it is loaded again.
+void put_off_caller_ids(Module module);
+
 }  // namespace sp::dxt

@@ -3,6 +3,9 @@
 #include "sp_app/sli_service/duslic/channel.h"
 #include "sp_app/sli_service/duslic/cid_sender.h"
 #include "sp_app/sli_service/duslic/lamp.h"
+#include "sp_app/sli_service/duslic/line_orders.h"
+#include "sp_app/sli_service/duslic/line_record.h"
+#include "sp_app/sli_service/duslic/mailbox.h"
 #include "sp_app/sli_service/duslic/supervision.h"
 #include "sp_app/sli_service/station_driver.h"
 
@@ -16,21 +19,22 @@ uint8_t ring_starts = 0;  // each puts the next off by a tick more
 
 // The lamp is refused until the line is in standby.
 void return_to_idle(Line line) {
-  if (const Status status = DXT_LL_ALM_Line_Mode_Set(line, LineMode::standby); failed(status)) {
+  if (const Status status = follow_orders(line); failed(status)) {
     line.print("\r\n[DXT] SLOT:%02X LOC:0x%02X CHIP:%02X CH:%02X LINE MODE Setting Error. err:0x%02X",
                os::raw(status));
   }
   relight_lamp(line);
 }
 
-void switch_feed(Line line, LineMode mode) {
-  if (const Status status = DXT_LL_ALM_Line_Mode_Set(line, mode); failed(status)) {
+void report_feed(Line line, Status status) {
+  if (failed(status)) {
     line.print_briefly("\r\n[DXT] SLOT:%02X, CHIP:%02X, CH:%02X LINE MODE Setting Error. err:0x%02X",
                        os::raw(status));
   }
 }
 
 void prepare_for_caller_id(Line line) {
+  if (is_cooling(line)) return;
   if (switch_line_mode(line, LineMode::active) && TRACE_DXT_CIDTX) {
     line.print("\r\n[DXT] SLOT:%d LOC:%d CHIP:%d CH:%d CID TX - Line Mode Set to Active.");
   }
@@ -42,12 +46,12 @@ void dxt_sli_ring_srv(Line line, LineMode mode) {
   }
 }
 
-void apply_gain_level(Line line, uint8_t level) {
+bool apply_gain_level(Line line, uint8_t level) {
   const auto gains = gains_of_level(level);
   if (!gains) rtl_printf("\r\n[SP] Gain Level Parameter Error. Default Gain Level Set.");
-  if (failed(DXT_LL_ALM_Volume_Set(line, gains.value_or(default_gains)))) {
-    line.print("\r\n[DXT] SLOT:%02X LOC:0x%02X CHIP:%02X CH:%02X Gain Setting Error.");
-  }
+  if (!failed(DXT_LL_ALM_Volume_Set(line, gains.value_or(default_gains)))) return true;
+  line.print("\r\n[DXT] SLOT:%02X LOC:0x%02X CHIP:%02X CH:%02X Gain Setting Error.");
+  return false;
 }
 
 class DuslicDriver final : public StationDriver {
@@ -68,22 +72,26 @@ class DuslicDriver final : public StationDriver {
     switch (action) {
       case LineAction::release:
       case LineAction::end_ring: return return_to_idle(line);
-      case LineAction::open: return switch_feed(line, LineMode::disabled);
-      case LineAction::end_open: switch_feed(line, LineMode::standby); return relight_lamp(line);
+      case LineAction::open: return report_feed(line, DXT_LL_ALM_Line_Mode_Set(line, LineMode::disabled));
+      case LineAction::end_open: report_feed(line, follow_orders(line)); return relight_lamp(line);
       case LineAction::caller_id: return prepare_for_caller_id(line);
       default: return;
     }
   }
 
+  // A level that the chip refused is applied once it has room.
   void keep_up(HwPort port) const override {
     port_rec& station = porttb[port];
-    if (!station.attr_changed) return;
-    apply_gain_level(Line(port), station.port_attr);
-    station.attr_changed = false;
+    const Line line(port);
+    if (!station.attr_changed || !has_room(line, cache_of(line).dxt_gain_cmd.size())) return;
+    if (apply_gain_level(line, station.port_attr)) station.attr_changed = false;
   }
 
+  // A hot line reads open while it cools, whatever its station does: its hook is read again once it is fed.
   void sample(const StationGroup& group) const override {
-    for (const HwPort port : group.ports()) detect_hook(port, porttb[port].offhook, family);
+    for (const HwPort port : group.ports()) {
+      if (!is_cooling(Line(port))) detect_hook(port, porttb[port].offhook, family);
+    }
   }
 
   uint8_t ring_delay(HwPort /*port*/, uint8_t turn) const override {
@@ -91,7 +99,11 @@ class DuslicDriver final : public StationDriver {
     return dxt_ring_toggle % ring_delays;
   }
 
+  // The cadence runs on unheard while the line cools; the end of the rest starts it again.
+  bool holds_line(HwPort port) const override { return is_cooling(Line(port)); }
+
   void ring(HwPort port, bool burst) const override {
+    if (is_cooling(Line(port))) return;
     dxt_sli_ring_srv(Line(port), LineMode::standby);
     if (burst) dxt_sli_ring_srv(Line(port), LineMode::ring_burst);
   }

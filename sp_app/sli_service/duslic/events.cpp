@@ -246,8 +246,8 @@ void dxt::forget_line_events(Module module) {
   for (const HwPort port : ports_of(module)) {
     LineActivity& activity = line_activity[port];
     porttb[port].offhook = false;
-    activity.pcm_switch_req = activity.pcm_on_req = false;
-    activity.dtmfr_switch_req = activity.dtmfr_on_req = false;
+    activity.pcm_switch_req = activity.pcm_on_req = activity.pcm_switch_refused = false;
+    activity.dtmfr_switch_req = activity.dtmfr_on_req = activity.dtmfr_switch_refused = false;
     activity.fed_at_off_hook = false;
   }
 }

@@ -22,17 +22,20 @@ bool is_at_rest(Line line) {
   return !is_ringing(porttb[line.port()]) && !porttb[line.port()].offhook && !is_disabled(line);
 }
 
-Status send(Line line, CommandCode code, ConstWords payload, const char* name) {
-  const Status status = DXT_CmdWrite(line, code, payload);
+Status noting_failure(Status status, Line line, const char* name) {
   if (failed(status)) line.print("\r\n[DXT] SLOT:%d LOC:%d CHIP:%d CH:%d Cannot Set %s", name);
   return status;
+}
+
+Status send(Line line, CommandCode code, ConstWords payload, const char* name) {
+  return noting_failure(DXT_CmdWrite(line, code, payload), line, name);
 }
 
 Status send_mode(Line line, OpMode mode, bool lamp) {
   OpModeWord& word = cache_of(line).dxt_opmode_cmd;
   assign_flag(word.value, OpModeWord::message_waiting, lamp);
   word.set_mode(mode);
-  return send(line, command::operating_mode, {&word.value, 1}, "OPMODE");
+  return noting_failure(send_operating_mode(line), line, "OPMODE");
 }
 
 // The ring generator makes the signal, and needs two of its settings changed for that.
@@ -48,7 +51,14 @@ Status light(Line line) {
 
   Status status = send(line, command::lamp_config, lamp_config, "MWI Configuration");
   if (!failed(status)) status = send(line, command::ring_config, ring_config, "Ring Config");
-  if (!failed(status)) status = send_mode(line, OpMode::ring_burst, true);
+  if (failed(status)) return status;
+  activity_of(line).ring_config_lent = true;
+  return send_mode(line, OpMode::ring_burst, true);
+}
+
+Status give_back_ring_config(Line line) {
+  const Status status = send(line, command::ring_config, cache_of(line).dxt_ring_cfg_cmd, "Ring Config");
+  if (!failed(status)) activity_of(line).ring_config_lent = false;
   return status;
 }
 
@@ -65,14 +75,30 @@ Status put_out(Line line) {
   } else {
     status = send_mode(line, word.mode() == OpMode::active ? OpMode::active : OpMode::standby, false);
   }
-  return failed(status) ? status : send(line, command::ring_config, cache.dxt_ring_cfg_cmd, "Ring Config");
+  return failed(status) ? status : give_back_ring_config(line);
 }
 
+// One that the chip refused waits for the next trigger.
+void switch_lamp(Line line, bool on) {
+  if (failed(DXT_MWI_CONTROL(line, on))) activity_of(line).mwi_pending = true;
+}
+
+// A lamp that has been put out without its ring configuration given back, because the chip refused it, would
+// leave the line ringing with the lamp's settings.
+void give_back_refused_ring_config(Line line) {
+  const bool lit = cache_of(line).dxt_opmode_cmd.value & OpModeWord::message_waiting;
+  if (!activity_of(line).ring_config_lent || lit || !has_room(line, ring_config_words)) return;
+  const os::Lock lock(channel_lock(line));
+  if (activity_of(line).ring_config_lent) give_back_ring_config(line);
+}
+
+// The ring configuration is the longest of the lamp's commands.
 void apply_pending_change(Line line) {
   bool& pending = activity_of(line).mwi_pending;
   if (!pending || is_ringing(porttb[line.port()])) return;
-  DXT_MWI_CONTROL(line, has_message(line));
+  if (!has_room(line, cache_of(line).dxt_ring_cfg_cmd.size())) return;
   pending = false;
+  switch_lamp(line, has_message(line));
 }
 
 }  // namespace
@@ -107,7 +133,7 @@ void message_waiting_changed(Line line) {
   }
   if (on && is_ringing(station)) return;
   if (running) {
-    DXT_MWI_CONTROL(line, on);
+    switch_lamp(line, on);
   } else {
     activity_of(line).mwi_pending = true;
   }
@@ -123,7 +149,7 @@ void hide_waiting_message(Line line) {
 }
 
 void relight_lamp(Line line) {
-  if (has_message(line) && !shows_messages_by_polarity()) DXT_MWI_CONTROL(line, true);
+  if (has_message(line) && !shows_messages_by_polarity()) switch_lamp(line, true);
 }
 
 void relight_lamp_later(Line line) {
@@ -139,4 +165,9 @@ void restore_lamps(Module module) {
 
 }  // namespace sp::dxt
 
-void sp::DXT_MWI_TRIGGER() { dxt::for_each_running_line(dxt::apply_pending_change); }
+void sp::DXT_MWI_TRIGGER() {
+  dxt::for_each_running_line([](dxt::Line line) {
+    dxt::give_back_refused_ring_config(line);
+    dxt::apply_pending_change(line);
+  });
+}

@@ -56,10 +56,12 @@ struct LineActivity {
   CidState cid_tx_state;
 
   bool mwi_pending;
+  bool ring_config_lent;  // the chip holds the lamp's ring configuration
 
-  bool pcm_switch_req, pcm_on_req;
-  bool dtmfr_switch_req, dtmfr_on_req;
+  bool pcm_switch_req, pcm_on_req, pcm_switch_refused;
+  bool dtmfr_switch_req, dtmfr_on_req, dtmfr_switch_refused;
   bool fed_at_off_hook;  // the loop closed on a line that no fault or order had disabled
+  bool mode_due;         // the chip refused the operating mode that the cache holds
 
   bool thermal_fault;
   bool thermal_recovery;

@@ -130,6 +130,11 @@ Status irq_DXT_CmdWrite(Line line, CommandCode code, ConstWords payload) {
   return Status::ok;
 }
 
+bool has_room(Line line, size_t payload_words) {
+  const ChipOwner owner(line.chip());
+  return inbox_room(line.chip()) >= header_words + payload_words;
+}
+
 Status DXT_CmdRead(Line line, CommandCode code, Words reply) {
   return exchange(line.chip(), header_for(line, code, reply.size_bytes() - linechip_cmd_hdr::size), {},
                   reply);

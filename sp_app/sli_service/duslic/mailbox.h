@@ -64,6 +64,10 @@ Status DXT_CmdWrite(Line line, CommandCode code, ConstWords payload);
 Status DXT_CmdWrite(Line line, CommandCode code, uint16_t word);
 Status irq_DXT_CmdWrite(Line line, CommandCode code, ConstWords payload);
 
+// Whether a payload of that many words finds room at once. A command that the chip refused is sent again
+// only then: each write that finds no room waits long for it, and a lasting fault would starve the threads.
+bool has_room(Line line, size_t payload_words);
+
 // `reply` takes header and payload, and must be of the reply's very size. A failed read leaves the request's
 // header in it.
 Status DXT_CmdRead(Line line, CommandCode code, Words reply);

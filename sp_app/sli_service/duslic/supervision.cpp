@@ -5,6 +5,7 @@
 #include "sp_app/core/settings.h"
 #include "sp_app/sli_service/duslic/agent.h"
 #include "sp_app/sli_service/duslic/bring_up.h"
+#include "sp_app/sli_service/duslic/cid_sender.h"
 #include "sp_app/sli_service/duslic/duslic.h"
 #include "sp_app/sli_service/duslic/events.h"
 #include "sp_app/sli_service/duslic/host.h"
@@ -41,7 +42,7 @@ void start_afresh(Module module) {
   UNI_INIT_END[module] = InitState::under_way;
   ini_porttb_slot(module);
   for (const HwPort port : ports_of(module)) {
-    line_activity[port] = {};
+    start_activity_afresh(Line(port));
     dxt_error_info[port] = {};
     dxt_dtmf_buf[port].clear();
   }
@@ -113,6 +114,7 @@ void recover(Module module) {
   rtl_printf("\r\n[SP DXT] SLOT:0x%02X LOC:0x%02X Recovery Start. Reason : SLEEP", module.slot().value,
              module.place());
   forget_line_events(module);
+  put_off_caller_ids(module);
 
   const Chip restarted = DXT_REINIT_REQ_CHIP[module];
   if (reload(module)) {

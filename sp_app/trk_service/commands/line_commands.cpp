@@ -25,8 +25,8 @@ bool is_busy_trunk(const port_rec* port) {
   return port != nullptr && check_trunk(port->port_kind) && is_busy(*port);
 }
 
-void mute(port_rec& port) {
-  if (CARDID[port.hno.slot()] == CardClass::register_trunk) disconnect_path(port);
+void mute(const port_rec& port) {
+  if (CARDID[port.hno.slot()] == CardClass::register_trunk) mute_path(port);
 }
 
 void clear_at_once(port_rec& port) {
@@ -120,6 +120,7 @@ void mid_E_subid_4(const mid_msg_rec& msg) {
   if (!is_busy_trunk(port)) return;
   port->duration = length;
   port->mp_seq = task;
+  port->hook_events.clear(mp_request::flash_cut);  // a flash that a reset cut is no business of this one
   port->hook_events.set(mp_request::flash);
 }
 

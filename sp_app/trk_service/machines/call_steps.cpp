@@ -10,12 +10,12 @@ void report_seizure(const port_rec& port, Outcome outcome) {
 
 void report_seizure_or_flash(port_rec& port, Outcome outcome) {
   if (is_requested(port, mp_request::flash) && !is_line_test(port)) return finish_flash(port, outcome);
-  port.hook_events.clear(mp_request::flash);
+  port.hook_events.clear(mp_request::flash | mp_request::flash_begun);
   report_seizure(port, outcome);
 }
 
 void finish_flash(port_rec& port, Outcome outcome) {
-  port.hook_events.clear(mp_request::flash);
+  port.hook_events.clear(mp_request::flash | mp_request::flash_begun);
   flshend_msg(port.hno, Task{port.mp_seq}, os::raw(outcome));
 }
 
@@ -27,12 +27,34 @@ bool report_digit(port_rec& port) {
   return true;
 }
 
-bool take_up_release(port_rec& port) {
-  if (!is_requested(port, mp_request::release)) return false;
+void stop_line_jobs(port_rec& port) {
   port.line_flags.clear(line_flag::dialling | line_flag::digit_timed);
   port.port_flags.clear(port_flag::digit_running | port_flag::digit_end | port_flag::pattern_armed |
                         port_flag::await_ground);
   port.hook_events.clear(mp_request::break_running);
+}
+
+bool begins_flash(port_rec& port) {
+  if (!is_requested(port, mp_request::flash)) return false;
+  port.hook_events.set(mp_request::flash_begun);
+  return true;
+}
+
+void cut_by_reset(port_rec& port) {
+  stop_line_jobs(port);
+  if (port.line_flags.has(line_flag::send_wink)) end_wink(port);
+  if (!port.hook_events.take(mp_request::flash)) return;
+  port.hook_events.set(mp_request::flash_cut);
+  if (port.hook_events.take(mp_request::flash_begun)) port.told.clear(told_flag::line);
+}
+
+bool take_cut_flash(port_rec& port) {
+  return !is_requested(port, mp_request::release) && port.hook_events.take(mp_request::flash_cut);
+}
+
+bool take_up_release(port_rec& port) {
+  if (!is_requested(port, mp_request::release)) return false;
+  stop_line_jobs(port);
   return true;
 }
 

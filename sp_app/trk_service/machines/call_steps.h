@@ -34,6 +34,21 @@ void finish_flash(port_rec& port, Outcome outcome = Outcome::done);
 // Takes what the pulse counter has left. False when it has left nothing.
 bool report_digit(port_rec& port);
 
+// Stops whatever would close the loop again: a running digit, a timed break, or the wait for tip ground.
+void stop_line_jobs(port_rec& port);
+
+// Whether the MP has asked for a flash, which the caller now begins.
+bool begins_flash(port_rec& port);
+
+// A reset of the line circuit has cut what was under way, or asked for, and it is over: the line jobs stop
+// without a report, a wink being sent ends as its time would end it, and a flash is left to its machine as
+// cut; one that had taken the line leaves it as the reset did. Once the circuit runs again, the call goes on
+// without them, or ends as its machine finds.
+void cut_by_reset(port_rec& port);
+
+// Whether a reset has cut the flash of a call that the MP has not released since.
+bool take_cut_flash(port_rec& port);
+
 // Whether the MP has asked for the release. If so, whatever would close the loop again is stopped without a
 // report: a running digit, a timed break, or the wait for tip ground.
 bool take_up_release(port_rec& port);
@@ -49,7 +64,8 @@ bool is_lost(port_rec& port, bool present);
 
 // The same for the current of a loop whose supervision the MP can switch off.
 inline bool is_current_lost(port_rec& port, bool present) {
-  return is_lost(port, present) && parameters(port).loop_loss_time != loop_unsupervised;
+  return is_lost(port, present) &&
+         (parameters(port).loop_loss_time != loop_unsupervised || port.trk_flags.has(trk_flag::loop_opened));
 }
 
 // Whether the ringing has paused for longer than the ring-off time, by the 1 s timer.

@@ -121,15 +121,22 @@ void diod_state_2(port_rec& port) {
 void diod_state_3(port_rec& port) {
   if (take_up_release(port)) return wait_opp_hon_DIOD(port);
   if (has_caller_gone(port)) caller_cleared(port);
-  if (is_requested(port, mp_request::flash)) release_line(port, Drive::idle, incoming_flash);
+  if (begins_flash(port)) release_line(port, Drive::idle, incoming_flash);
 }
 
 void diod_state_4(port_rec& port) { end_after_guard(port); }
 
 void diod_state_5(port_rec& port) { resume_after_flash(port, incoming_talk); }
 
+// A flash that a reset has cut is over: the line is answered again at once, and the MP hears of no flash.
 void diod_state_F(port_rec& port) {
   if (take_up_release(port)) return wait_opp_hon_DIOD(port);
+  if (take_cut_flash(port)) {
+    drive(port, Drive::did_answer);
+    connect_path(port);
+    port.state = incoming_talk;
+    return;
+  }
   if (port.tmr_100ms <= port.duration / flash_units_in_100ms) return;
   drive(port, Drive::did_answer);
   timer_100ms.start(port);
@@ -192,7 +199,7 @@ void diod_state_9(port_rec& port) {
   }
   follow_line_events(port);
 
-  if (is_requested(port, mp_request::flash)) {
+  if (begins_flash(port)) {
     release_line(port, Drive::dod_break, outgoing_flash);
     port.hook_events.set(mp_request::break_running);
   } else if (is_current_lost(port, senses(port, sense::dod_current))) {
@@ -200,8 +207,14 @@ void diod_state_9(port_rec& port) {
   }
 }
 
+// A flash that a reset has cut is no longer asked for. It leaves the loop open, and the supervision finds the
+// call over.
 void diod_state_A(port_rec& port) {
   if (take_up_release(port)) return wait_opp_hon_DOD(port);
+  if (!is_requested(port, mp_request::flash)) {
+    port.state = outgoing_talk;
+    return;
+  }
   if (is_requested(port, mp_request::break_running)) return;
   timer_100ms.start(port);
   port.state = outgoing_flash_end;

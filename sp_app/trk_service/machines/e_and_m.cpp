@@ -56,6 +56,21 @@ void seizure_failed(port_rec& port) {
   wait_rls_msg_ENM(port);
 }
 
+// A flash that a reset has cut is over, and the MP hears of no flash. On E&M it has released the M lead, and
+// its new seizure would be a call that the MP has not made, so the call ends there, as when the far end
+// clears. A DID circuit has no M lead: its flash has only taken the path, which the call gets back.
+bool drops_cut_flash(port_rec& port) {
+  if (!take_cut_flash(port)) return false;
+  if (is_did(port)) {
+    connect_path(port);
+    port.state = talk;
+  } else {
+    release_line(port);
+    far_end_cleared(port);
+  }
+  return true;
+}
+
 void seizure_succeeded(port_rec& port, State next) {
   port.tmr_100ms = 0;
   connect_path(port);
@@ -77,7 +92,7 @@ void signal_answer(port_rec& port) {
   }
 }
 
-bool must_drop_line(port_rec& port) { return take_up_release(port) || is_requested(port, mp_request::flash); }
+bool must_drop_line(port_rec& port) { return take_up_release(port) || begins_flash(port); }
 
 // The 20 ms scan takes a line of the three-trunk card before the idle state believes in the seizure.
 void drop_short_seizure(port_rec& port) {
@@ -116,6 +131,7 @@ void enm_state_E(port_rec& port) {
   resume(port, timer_50ms);
   resume(port, timer_100ms);
   if (take_up_release(port)) return wait_opp_hon_ENM(port);
+  if (drops_cut_flash(port)) return;
   if (port.tmr_100ms > start_signal_wait) return seizure_failed(port);
   if (!has_lasted(port, is_far_end_active(port), parameters(port).detection_time)) return;
   start_alone(port, timer_100ms);
@@ -181,6 +197,7 @@ void enm_state_5(port_rec& port) {
 }
 
 void enm_state_6(port_rec& port) {
+  if (drops_cut_flash(port)) return;
   if (is_far_end_active(port)) {
     report_seizure_or_flash(port, Outcome::line_busy);
     return withdraw_seizure(port);
@@ -214,6 +231,7 @@ void enm_state_7(port_rec& port) {
 void enm_state_8(port_rec& port) {
   resume(port, timer_100ms);
   if (take_up_release(port)) return wait_opp_hon_ENM(port);
+  if (drops_cut_flash(port)) return;
   if (port.tmr_100ms > start_signal_wait) return seizure_failed(port);
   if (port.line_flags.has(line_flag::await_wink)) return;
 
@@ -256,6 +274,7 @@ void enm_state_A(port_rec& port) {
 }
 
 void enm_state_B(port_rec& port) {
+  if (drops_cut_flash(port)) return;
   resume(port, timer_100ms);
   if (!is_lost(port, is_far_end_active(port))) return;
 

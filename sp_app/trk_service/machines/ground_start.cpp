@@ -26,6 +26,7 @@ void wait_rls_msg_GND(port_rec& port) {
 
 // The guard counts on from where its timer stands.
 void wait_rls_grd_GND(port_rec& port) {
+  port.hook_events.clear(mp_request::flash_cut);
   disconnect_path(port);
   drive(port, Drive::idle);
   port.timer_run = {timer_bit::tmr_100ms};
@@ -36,6 +37,15 @@ void wait_rls_grd_GND(port_rec& port) {
 void seizure_failed(port_rec& port) {
   report_seizure_or_flash(port, Outcome::no_response);
   wait_rls_msg_GND(port);
+}
+
+// A reset that cuts a flash has released the trunk, and the flash's new seizure would be a call that the MP
+// has not made. So the call ends there, as when the far end clears, and the MP hears of no flash.
+bool ends_cut_flash(port_rec& port) {
+  if (!take_cut_flash(port)) return false;
+  wait_rls_msg_GND(port);
+  report_cleared(port);
+  return true;
 }
 
 void gnd_state_0(port_rec& port) {
@@ -70,7 +80,7 @@ void gnd_state_2(port_rec& port) {
 }
 
 void gnd_state_3(port_rec& port) {
-  if (take_up_release(port) || is_requested(port, mp_request::flash)) return wait_rls_grd_GND(port);
+  if (take_up_release(port) || begins_flash(port)) return wait_rls_grd_GND(port);
   resume(port, timer_100ms);
   if (!is_lost(port, is_dialling(port) || has_loop_current(port))) return;
   wait_rls_msg_GND(port);
@@ -82,11 +92,13 @@ void gnd_state_4(port_rec& port) {
 }
 
 void gnd_state_6(port_rec& port) {
+  if (ends_cut_flash(port)) return;
   if (senses(port, sense::tip_ground | sense::ringing)) {
     report_seizure_or_flash(port, Outcome::line_busy);
     return withdraw_seizure(port);
   }
   drive(port, Drive::ring_ground);
+  port.told.set(told_flag::seized);
   start_alone(port, timer_100ms);
   port.dp_debounce = 0;
   port.port_flags.set(port_flag::await_ground);
@@ -95,6 +107,7 @@ void gnd_state_6(port_rec& port) {
 
 void gnd_state_7(port_rec& port) {
   if (take_up_release(port)) return wait_rls_grd_GND(port);
+  if (ends_cut_flash(port)) return;
   if (!port.port_flags.has(port_flag::await_ground)) {
     start_alone(port, timer_100ms);
     port.state = loop_check;
@@ -106,6 +119,7 @@ void gnd_state_7(port_rec& port) {
 
 void gnd_state_8(port_rec& port) {
   if (take_up_release(port)) return wait_rls_grd_GND(port);
+  if (ends_cut_flash(port)) return;
   if (has_loop_current(port)) {
     report_seizure_or_flash(port, Outcome::done);
     if (is_line_test(port)) return wait_rls_msg_GND(port);
@@ -125,6 +139,7 @@ void gnd_state_9(port_rec& port) {
 
 // A release cancels a flash, whose new seizure it would only release again.
 void gnd_state_A(port_rec& port) {
+  if (ends_cut_flash(port)) return;
   if (!release_guard_over(port)) return;
   if (take_up_release(port) || !is_requested(port, mp_request::flash)) return END_state(port);
   port.state = seizing;

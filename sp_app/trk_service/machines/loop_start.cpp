@@ -177,6 +177,7 @@ void report_line_events(port_rec& port) {
 }
 
 bool is_supervised(const port_rec& port) {
+  if (port.trk_flags.has(trk_flag::loop_opened)) return true;
   return !port.trk_flags.has(trk_flag::answer_with_break) &&
          !(in_country(Country::new_zealand) && is_outgoing(port));
 }
@@ -192,7 +193,7 @@ void loop_state_3(port_rec& port) {
   }
   report_line_events(port);
 
-  if (is_requested(port, mp_request::flash)) {
+  if (begins_flash(port)) {
     release_line(port);
     timer_100ms.start(port);
     port.state = flashing;
@@ -252,8 +253,14 @@ void loop_state_8(port_rec& port) {
   port.trk_flags.set(trk_flag::watch_polarity);
 }
 
+// A flash that a reset has cut is no longer asked for. It leaves the loop open, and the supervision finds the
+// call over.
 void loop_state_9(port_rec& port) {
   if (take_up_release(port)) return wait_opp_hon_LOOP(port);
+  if (!is_requested(port, mp_request::flash)) {
+    port.state = talk;
+    return;
+  }
   if (is_requested(port, mp_request::break_running)) return;
   close_loop(port);
   timer_100ms.start(port);

@@ -1,6 +1,7 @@
 // Checks the trunk codecs of one slot each second, and programs a chip anew that has lost its clock or a
 // channel's set-up. It never gives up: a chip that still fails is found again at its slot's next turn.
 #include "sp_app/core/alarms.h"
+#include "sp_app/core/card_identity.h"
 #include "sp_app/core/trace_switches.h"
 #include "sp_app/trk_service/qslac/pins.h"
 #include "sp_app/trk_service/qslac/set_up.h"
@@ -82,12 +83,16 @@ void TRK_1000MS_TIMER() {
   const Slot slot = TRK_RECOVERY_SLOT;
   TRK_RECOVERY_SLOT = Slot((slot.value + 1) % Slot::count);
 
+  // A card held in reset or pulled reads all ones, which is no fault of its codecs.
   const CardType card = cardtb[slot];
+  if (!is_qslac_trunk(card) && !has_module(slot, module_kind::trm)) return;
+  if (is_restarting(slot) || !card_answers(slot)) return;
+
   if (is_qslac_trunk(card) && SCP_INIT_END[slot] == InitState::running && LP_CARD_STS[slot]) {
     for (unsigned index = 0; index < codecs_on(card); ++index) supervise({slot, card, index});
   }
   for (const Module module : modules_of(slot)) {
-    if (is_trunk_module(module) && UNI_INIT_END[module] == InitState::running) {
+    if (is_trunk_module(module) && UNI_INIT_END[module] == InitState::running && !is_restarting(module)) {
       supervise({slot, CardType::trm, module.place()});
     }
   }

@@ -107,14 +107,21 @@ void CHECK_MPD_PLS() {
   });
 }
 
+// A codec that its bring-up has yet to program tells nothing of the line's polarity.
 void CHECK_PRS_SIGNAL() {
   for_each_running_slot([](Slot slot) {
     if (cardtb[slot] == CardType::did_dod) {
       POLAR_SIGNAL_DOD(trunks_of(slot));
-    } else if (has_charging_input(cardtb[slot]) || is_qslac_trunk(cardtb[slot])) {
+    } else if (has_charging_input(cardtb[slot])) {
       POLAR_SIGNAL_DETECT(trunks_of(slot));
+    } else if (is_qslac_trunk(cardtb[slot])) {
+      if (SCP_INIT_END[slot] == InitState::running) POLAR_SIGNAL_DETECT(trunks_of(slot));
     } else {
-      for_each_trunk_module(slot, POLAR_SIGNAL_DETECT);
+      for (const Module module : modules_of(slot)) {
+        if (is_trunk_module(module) && UNI_INIT_END[module] == InitState::running) {
+          POLAR_SIGNAL_DETECT(ports_of(module));
+        }
+      }
     }
   });
 }

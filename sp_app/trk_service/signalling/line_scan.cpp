@@ -96,8 +96,11 @@ void detect_packed_seizures(Range<HwPort> ports) {
 
 }  // namespace
 
+// A break that a card's reset cut would otherwise end as a pulse once the card runs.
 void CHECK_DIAL_TRK() {
-  for_each_running_slot([](Slot slot) {
+  for (const Slot slot : card_slots) {
+    if (is_restarting(slot) && is_register_card(slot)) forget_pulses(circuits_of(slot));
+    if (!is_running(slot)) continue;
     switch (CARDID[slot]) {
       case CardClass::register_trunk:
       case CardClass::qslac8:
@@ -105,7 +108,7 @@ void CHECK_DIAL_TRK() {
       case CardClass::packed_trunk: scan_packed_card(slot); break;
       default: for_each_trunk_module(slot, CHECK_TRK_FLASH);
     }
-  });
+  }
 }
 
 void CHECK_DID_HOF() {

@@ -75,6 +75,12 @@ void trk_dial_count(Range<HwPort> ports) { count_pulses(ports, sense::incoming_l
 void trk_did_dial_count(Range<HwPort> ports) { count_pulses(ports, sense::did_loop); }
 
 void reset_pulse_counter(port_rec& port) { port.dp_state = between_digits; }
+void forget_pulses(Range<HwPort> ports) {
+  for (const HwPort port : ports) {
+    if (porttb[port].line_flags.has(line_flag::count_pulses)) reset_pulse_counter(porttb[port]);
+  }
+}
+
 bool is_between_digits(const port_rec& port) { return port.dp_state == between_digits; }
 
 }  // namespace sp::trunk

@@ -10,6 +10,9 @@ void trk_dial_count(Range<HwPort> ports);
 void trk_did_dial_count(Range<HwPort> ports);
 
 void reset_pulse_counter(port_rec& port);
+
+// For a card that is not sampled: the digit that a far end was dialling when the sampling stopped is over.
+void forget_pulses(Range<HwPort> ports);
 bool is_between_digits(const port_rec& port);
 
 }  // namespace sp::trunk

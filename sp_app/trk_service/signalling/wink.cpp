@@ -18,11 +18,8 @@ void measure_wink(port_rec& port) {
 }
 
 void send_wink(port_rec& port) {
-  const bool over = port.wink_count-- == 0;
-  if (port.port_kind != CardType::did) drive(port, over ? Drive::idle : Drive::closed);
-  if (!over) return;
-  connect_channel(port);
-  port.line_flags.clear(line_flag::send_wink);
+  if (port.wink_count-- == 0) return end_wink(port);
+  if (port.port_kind != CardType::did) drive(port, Drive::closed);
 }
 
 void WINK_drive(Range<HwPort> ports) {

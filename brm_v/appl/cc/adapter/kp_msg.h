@@ -80,7 +80,9 @@ class Reassembly {
   // The message that `frame` is or completes. It lasts until the next call.
   std::optional<FieldReader> add(FieldReader frame);
 
-  void abandon() { splitted_message = false; }
+  // The frames that remain of a message being collected are dropped with it, up to its last one, which
+  // must not pass for a whole message.
+  void abandon() { spoiled_ |= splitted_message; }
 
  private:
   // A frame of another call means that the rest of this message was lost.

@@ -3,6 +3,8 @@
 #include "brm_v/appl/cc/call/config.h"
 #include "brm_v/appl/cc/call/dispatch.h"
 #include "brm_v/appl/cc/call/facilities.h"
+#include "brm_v/appl/cc/call/held_requests.h"
+#include "brm_v/appl/init/device.h"
 #include "brm_v/appl/init/server.h"
 
 namespace brm {
@@ -40,7 +42,11 @@ void serve_system_management(Msg request) {
   switch (request->code) {
     case SM_SET_CONFIG_RQ:
     case SM_RECONFIG_RQ: return configure(std::move(request));
-    case SM_RESET_CONFIG_RQ: return confirm(std::move(request), SM_RESET_CONFIG_CO, cc_reset_config(nai));
+    case SM_RESET_CONFIG_RQ:
+      drop_held_requests(nai);
+      ph_d_sx_reset_channels(nai);
+      return confirm(std::move(request), SM_RESET_CONFIG_CO, cc_reset_config(nai));
+    case SM_CONGESTION_OFF: return serve_held_requests();
     case SM_STOP_RQ: return forward(std::move(request), Entity::cc, Entity::sm, SM_STOP_CO);
     default: break;
   }
@@ -52,7 +58,8 @@ void cc(Msg msg) {
   if (msg->from == Entity::sm) return serve_system_management(std::move(msg));
   if (!cc_init_flag) return;
   if (msg->from == Entity::timer) return end_display_wait(*msg);
-  cc_process(std::move(msg));
+  serve_held_requests();
+  if (!hold_while_congested(msg)) cc_process(std::move(msg));
 }
 
 void cc_var_init() {
@@ -61,6 +68,7 @@ void cc_var_init() {
 }
 
 void cc_var_release() {
+  release_held_requests();
   if (const cc_na_rec* const access = cc_del_tree()) cc_dec_net_idx(access->network_index);
 }
 

@@ -6,7 +6,6 @@
 #include "brm_v/appl/cc/call/channels.h"
 #include "brm_v/appl/cc/call/from_network.h"
 #include "brm_v/appl/cc/call/senders.h"
-#include "brm_v/appl/init/congestion.h"
 #include "brm_v/appl/init/server.h"
 
 namespace brm::call_control {
@@ -156,10 +155,6 @@ bool is_served(const MsgHeader& header) {
 
 bool cc_rcv(Job& job) {
   if (!is_served(job.header)) return false;
-  if (job.event.sapi == acu::call_sapi && congestion_busy()) {
-    cc_snd_acu_err_in(job, acu_error::congested, 0);
-    return false;
-  }
   if (job.event == unsupported_management_request) return true;
 
   cc_na_rec* const access = cc_access_na(job.header.nai);

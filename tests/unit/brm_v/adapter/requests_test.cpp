@@ -151,5 +151,25 @@ TEST(Reassembly, JoinsTheSegmentsUnderTheLastHeader) {
             sim::hex(spelled("@4 AA @8 41 @11 FF AA @89 BB CC @167 DD EE FF")));
 }
 
+// A configuration in the middle of a message: the frames that the MP sends after it belong to that message,
+// and its last one is not a message of its own. Nothing else is lost.
+TEST(Reassembly, DropsTheRestOfAnAbandonedMessage) {
+  Reassembly reassembly;
+  reassembly.abandon();
+  EXPECT_TRUE(reassembly.add(FieldReader{spelled("@2 44 @4 0E @8 48 @11 FF 01")}));
+
+  EXPECT_FALSE(reassembly.add(FieldReader{spelled("@2 44 @4 5A @8 49 @11 00 AA @89 BB")}));
+  reassembly.abandon();
+  EXPECT_FALSE(reassembly.add(FieldReader{spelled("@2 44 @4 0E @8 49 @11 FF CC")}));
+  EXPECT_TRUE(reassembly.add(FieldReader{spelled("@2 44 @4 0E @8 49 @11 FF DD")}));
+
+  EXPECT_FALSE(reassembly.add(FieldReader{spelled("@2 44 @4 5A @8 49 @11 00 AA @89 BB")}));
+  reassembly.abandon();
+  const sim::Record frame = spelled("@2 46 @4 0E @8 42 @9 01 @11 FF EE");
+  const auto other = reassembly.add(FieldReader{frame});
+  ASSERT_TRUE(other);
+  EXPECT_EQ((*other)[12], 0xEE);
+}
+
 }  // namespace
 }  // namespace brm
