@@ -29,6 +29,7 @@ constexpr int64_t station_open_loop = 0;
 constexpr int64_t station_ring = 1;
 constexpr int64_t station_lamp = 2;
 constexpr int64_t station_reversal = 4;
+constexpr int64_t card_restart_id = 0x2D;           // 2D/0
 constexpr int64_t line_processor_number_id = 0x3C;  // 3C/3
 
 // A data byte of a step, or -1 where there is none.

@@ -134,9 +134,10 @@ class Planner {
     std::ranges::copy(tell(story, line), std::back_inserter(script_));
   }
 
-  // The story begins now, and runs beside the others.
-  void begin(const std::string& story, const Line& line) {
-    Milliseconds time = now_;
+  // The story begins now, or later, and runs beside the others; it ends at the time returned.
+  Milliseconds begin(const std::string& story, const Line& line) { return begin(story, line, now_); }
+  Milliseconds begin(const std::string& story, const Line& line, Milliseconds start) {
+    Milliseconds time = start;
     bool codec_fault = false;
     bool board_register_fault = false;
     for (const std::string& step : tell(story, line)) {
@@ -148,8 +149,9 @@ class Planner {
         board_register_fault = board_register_fault || sticks_last_board_line(step);
       }
     }
-    if (codec_fault) exemptions_.codec_fault(line.port, now_, time);
-    if (board_register_fault) exemptions_.board_register_fault(now_, time);
+    if (codec_fault) exemptions_.codec_fault(line.port, start, time);
+    if (board_register_fault) exemptions_.board_register_fault(start, time);
+    return time;
   }
 
   // A stuck register of the board's last digital line decides whether the board's bring-up fails.
@@ -181,6 +183,9 @@ class Planner {
     if (may_reload(step)) exemptions_.reloads(std::stoul(words[2].text) % slot_count, now_);
     const auto sent = sent_by(step);
     if (!sent) return;
+    // The MP's restart of a card (2D/0) brings it up again, as a reload does.
+    if (sent->id == card_restart_id && sent->sub == 0 && sent->port >= 0 && sent->port < port_count)
+      exemptions_.reloads(slot_of(sent->port), now_);
     line_model_.follow(*sent, exemptions_.renumbered());
     exemptions_.follow(*sent, now_);
   }
@@ -250,11 +255,29 @@ class Planner {
     begin("do platform mends", whole_card(0));
   }
 
+  // A fault, and now and then a second thing on its line before it has passed or while the line recovers
+  // from it: another fault, or the line's traffic with the MP's orders.
   void begin_fault(const Line& line) {
     constexpr unsigned faults_for_each_pull = 25;
-    if (dice_.one_in(faults_for_each_pull)) return pull(1 + dice_.below(2));
+    constexpr unsigned faults_for_each_overlap = 3;
+    constexpr Milliseconds longest_recovery = 15'000;
+    if (dice_.one_in(faults_for_each_pull)) return pull_under_calls(1 + dice_.below(2));
     const std::array<std::string, 4> sources{line.kind, line.chip, "mp", "board"};
-    begin("<" + dice_.one_of(sources) + " fault>", line);
+    const Milliseconds end = begin("<" + dice_.one_of(sources) + " fault>", line);
+    if (!dice_.one_in(faults_for_each_overlap)) return;
+    const std::array<std::string, 3> seconds{line.kind + " fault", line.chip + " fault", line.kind};
+    const Milliseconds start = now_ + dice_.below(end - now_ + longest_recovery);
+    begin("<" + dice_.one_of(seconds) + ">", line, start);
+  }
+
+  // Calls begin on the card's lines, and it is pulled under them.
+  void pull_under_calls(unsigned number) {
+    constexpr Milliseconds longest_time_to_pull = 4'000;
+    for (const Line& line : slots_[number].fitting.lines) {
+      if (dice_.one_in(2)) begin("<" + line.kind + ">", line);
+    }
+    advance_to(now_ + dice_.below(longest_time_to_pull));
+    pull(number);
   }
 
   void make_trouble(Milliseconds duration) {
@@ -266,7 +289,11 @@ class Planner {
       const std::vector<Line> fitted = lines();
       if (fitted.empty()) continue;
       const Line& line = dice_.one_of(fitted);
-      dice_.one_in(stories_for_each_fault) ? begin_fault(line) : begin("<" + line.kind + ">", line);
+      if (dice_.one_in(stories_for_each_fault)) {
+        begin_fault(line);
+      } else {
+        begin("<" + line.kind + ">", line);
+      }
     }
     advance_to(std::max(slots_[1].next_due, slots_[2].next_due));
     insert_due_cards();

@@ -71,11 +71,17 @@ Result put_out(const ChipLock& chip, HwPort port) {
 }  // namespace
 
 // A line that the supervision holds keeps its lamp as it is, as putting one out would feed the line. The end
-// of the hold sets the lamp as the MP last ordered it.
+// of the hold sets the lamp as the MP last ordered it. A step that found no room in the command inbox has not
+// reached the chip, and is taken again by the next resend: a lamp still to light follows the MP's order once
+// the line is idle, and a line that may still show one goes again whole.
 Result VXT_ALM_WML_Activation_Set(HwPort port, bool on) {
   const ChipLock chip(port.slot());
+  LineCache& line = channel(port).line;
   if (channel(port).watch.holds_line()) return Result::ok;
-  return on ? light(chip, port) : put_out(chip, port);
+  const Result result = on ? light(chip, port) : put_out(chip, port);
+  const bool no_room = result == Result::inbox_full || result == Result::write_failed;
+  if (no_room && !link_has_failed(port.slot())) (on ? line.orders_due : line.resend_due) = true;
+  return result;
 }
 
 Result forget_lamp(const ChipLock& chip, HwPort port) {
