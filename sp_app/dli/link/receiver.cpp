@@ -129,7 +129,6 @@ void ask_number(Link link, dli_link_rec& record) {
 // What is outstanding is lost. The terminal's number is the next, so that none that it took is used again;
 // it is asked once more until its answer agrees.
 void take_terminal_number(Link link, dli_link_rec& record, uint8_t number) {
-  dgp_txq[link].clear();
   record.oldest_unacknowledged = record.next_to_send = number;
   record.rejects = 0;
   ask_number(link, record);
