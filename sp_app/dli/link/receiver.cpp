@@ -109,6 +109,12 @@ unsigned outstanding_before(const dli_link_rec& record, uint8_t number) {
   return frame::distance(record.oldest_unacknowledged, number);
 }
 
+void acknowledge_up_to(dli_link_rec& record, uint8_t number) {
+  record.oldest_unacknowledged = number;
+  record.flags.set(link_flag::acknowledged);
+  record.rejects = 0;
+}
+
 bool is_out_of_step(const dli_link_rec& record) { return record.flags.has(link_flag::out_of_step); }
 
 // The third REJ in a row leaves its count standing until the terminal's answer says how it went.
@@ -123,7 +129,6 @@ void ask_number(Link link, dli_link_rec& record) {
 // What is outstanding is lost. The terminal's number is the next, so that none that it took is used again;
 // it is asked once more until its answer agrees.
 void take_terminal_number(Link link, dli_link_rec& record, uint8_t number) {
-  dgp_txq[link].clear();
   record.oldest_unacknowledged = record.next_to_send = number;
   record.rejects = 0;
   ask_number(link, record);
@@ -145,18 +150,14 @@ bool settle_number(Link link, dli_link_rec& record, uint8_t number) {
   }
   record.flags.clear(link_flag::out_of_step);
   if (from < outstanding) return false;
-  record.oldest_unacknowledged = number;
-  record.flags.set(link_flag::acknowledged);
-  record.rejects = 0;
+  acknowledge_up_to(record, number);
   return true;
 }
 
 void take_ready(Link link, dli_link_rec& record, uint8_t number) {
   if (is_out_of_step(record) && settle_number(link, record, number)) return;
   if (outstanding_before(record, number) > outstanding_before(record, record.next_to_send)) return;
-  record.oldest_unacknowledged = number;
-  record.flags.set(link_flag::acknowledged);
-  record.rejects = 0;
+  acknowledge_up_to(record, number);
   note_answer(record);
 }
 
