@@ -20,6 +20,14 @@ bool leaves_lamps(int64_t id) {
                             id) > 0;
 }
 
+// Commands for a port that drive no station line: those of the calls, tones and receivers, the digital
+// phones, ISDN and the maintenance counters. Any other may, as a station's attributes bring its card up.
+bool drives_no_station(int64_t id) {
+  return id >= 0 &&
+         std::ranges::count(
+             std::array{0x04, 0x05, 0x09, 0x0B, 0x0C, 0x0D, 0x36, 0x3B, 0x40, 0x41, 0x42, 0x43}, id) == 0;
+}
+
 // The chips whose lines the MP's reversal (0C/4) reverses: a SLAC card's and a VINETIC-xT's.
 bool reverses_by_order(const Line& line) {
   return line.chip == "codec" || line.chip == "hybrid codec" || line.chip == "vxt";
@@ -67,6 +75,16 @@ void LineModel::settle(Station& station, Milliseconds now) const {
   station.reversal_unknown.clear();
 }
 
+void LineModel::fitted(unsigned slot, const Fitting& fitting) {
+  cards_[slot].has_dxt =
+      std::ranges::any_of(fitting.lines, [](const Line& line) { return line.chip == "dxt"; });
+}
+
+void LineModel::pulled(unsigned slot) {
+  forget_lamps(slot, "a card pulled");
+  cards_[slot].activated = false;
+}
+
 void LineModel::chip_fault(unsigned slot) {
   for (unsigned port = 0; port < port_count; ++port) {
     if (slot_of(port) == slot) stations_[port].release_unsure = true;
@@ -79,9 +97,10 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
   if (sent.id < 0 || (sent.id == system_settings_id && sent.sub == 1)) follow_hook_time(sent);
   // Junk that may have switched any lamp, moved the ports or changed the cadences or the country.
   const bool line_processor = std::ranges::count(std::array{0x06, 0x08, 0x0A, 0x3C, 0x3F, 0x43}, sent.id) > 0;
-  const bool switches_any_lamp = (line_processor && (sent.id != system_settings_id || sent.sub == 1)) ||
-                                 sent.id < 0 ||
-                                 (renumbered && sent.id == station_command_id && sent.sub <= station_lamp);
+  if (renumbered && sent.id == station_command_id && sent.sub <= station_reversal)
+    return follow_renumbered(sent);
+  const bool switches_any_lamp =
+      (line_processor && (sent.id != system_settings_id || sent.sub == 1)) || sent.id < 0;
   // The stations' timing changes a lit lamp's blink, but lights no lamp, starts no ring and reverses no line.
   if (switches_any_lamp && sent.id == system_settings_id) {
     for (Station& station : stations_) {
@@ -93,20 +112,28 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
   if (sent.id == card_command_id) {
     const int64_t card = sent.byte(1);
     if (card < 0 || card >= slot_count) return forget_all("junk from the MP");
-    return forget_lamps(slot_of_card(static_cast<unsigned>(card)), "an activation");
+    // A running card's activation leaves its lines as they are, but for a DuSLIC-xT module's reset.
+    const unsigned slot = slot_of_card(static_cast<unsigned>(card));
+    Card& taken = cards_[slot];
+    if (sent.sub == card_activation && taken.activated && !taken.has_dxt) return;
+    forget_lamps(slot, sent.sub == card_reset ? "a reset" : "an activation");
+    if ((sent.sub == card_activation || sent.sub == card_reset) && sent.byte(0) == 0) taken.activated = true;
+    return;
   }
   if (sent.port < 0 || sent.port >= port_count || leaves_lamps(sent.id)) return;
   Station& lamp = stations_[sent.port];
   settle(lamp, now);
   const int64_t first = sent.byte(0);
   const bool station = sent.id == station_command_id;
-  // An order while the card may still be brought up may be dropped, or lost with what the bring-up sets; a
-  // dark lamp or a stopped ring that it leaves as it was stays so.
-  const bool bringing_up = now < exemptions.sampled_from(slot_of(static_cast<unsigned>(sent.port)));
+  // A card that has come in takes no order until the MP activates it; a dark lamp or a stopped ring that the
+  // order leaves as it was stays so. Once activated, it keeps the orders while it is brought up: a ring is
+  // started once it runs, and stopped either way.
+  const bool bringing_up = !cards_[slot_of(static_cast<unsigned>(sent.port))].activated;
   if (station && sent.plain && first >= 0 && sent.sub == station_lamp) {
     const bool dark = lamp.unknown.empty() && !lamp.lit && lamp.dark_unknown.empty();
     lamp.dark_unknown.clear();
-    if (bringing_up && !(dark && (first & 1) == 0)) lamp.dark_unknown = "a lamp switched during a bring-up";
+    if (bringing_up && !(dark && (first & 1) == 0))
+      lamp.dark_unknown = "a lamp switched before an activation";
     lamp.lit = (first & 1) != 0;
     lamp.lit_since_release = lamp.lit_since_release || lamp.lit;
     lamp.unknown.clear();
@@ -116,15 +143,30 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
     lamp.ringing = first != 0;
     lamp.ring_ordered = first != 0;
     lamp.ring_unknown.clear();
-    if (bringing_up && !(stopped && first == 0)) lamp.ring_unknown = "a ring ordered during a bring-up";
+    if (bringing_up && !(stopped && first == 0)) lamp.ring_unknown = "a ring ordered before an activation";
   } else if (station && sent.plain && sent.sub == station_reversal) {
     lamp.taken_from_lamp = true;  // takes the line from its lamp
     lamp.reversal_ordered = true;
   } else if (station && sent.sub == station_open_loop) {
     lamp.taken_from_lamp = true;
+  } else if (!station && drives_no_station(sent.id)) {
+    if (lamp.lit) lamp.unknown = "junk from the MP";
   } else if (!station || !sent.plain || sent.sub == station_lamp || sent.sub > station_reversal) {
     forget(lamp, "junk from the MP");
   }
+}
+
+// While the line processor has another number, a station order may be dropped or reach another port: what
+// it may switch on, it may have switched on anywhere.
+void LineModel::follow_renumbered(const Sent& sent) {
+  const std::string why = "an order while the ports had other numbers";
+  const bool may_switch_on = !sent.plain || sent.byte(0) != 0;
+  for (Station& station : stations_) {
+    if (station.lit || (sent.sub == station_lamp && may_switch_on)) station.unknown = why;
+    if (sent.sub == station_ring && may_switch_on) station.ring_unknown = why;
+    if (sent.sub == station_reversal) station.reversal_unknown = why;
+  }
+  if (sent.port >= 0 && sent.port < port_count) forget(stations_[sent.port], why);
 }
 
 void LineModel::forget(Station& station, const std::string& why) {

@@ -31,9 +31,11 @@ class LineModel {
   void follow_line(const std::vector<sim::script::Word>& words, Milliseconds now, Milliseconds sampled_from);
   // The MP's commands, as they go out, before `exemptions` follows them.
   void follow(const Sent& sent, const Exemptions& exemptions, Milliseconds now);
-  // A fault of a VINETIC-xT chip: junk from it may hide a hang-up or fake a lift.
+  // A fault of a card's chip or codec: junk from it may hide a hang-up or fake a lift.
   void chip_fault(unsigned slot);
-  void forget_lamps(unsigned slot, const std::string& why);
+  void fitted(unsigned slot, const Fitting& fitting);
+  // The card goes out; the one that comes in takes the MP's orders once the MP activates it.
+  void pulled(unsigned slot);
 
   bool left_lit(unsigned port) const { return stations_[port].lit; }
   // Why the lit lamp of a station on `card` is not checked, or nothing where it must show.
@@ -65,12 +67,20 @@ class LineModel {
     bool release_unsure = false;              // its chip may have lost the next hang-up
   };
 
+  struct Card {
+    bool activated = true;  // by the MP's bring-up at start
+    bool has_dxt = false;   // whose modules an activation resets
+  };
+
+  void forget_lamps(unsigned slot, const std::string& why);
   void forget_all(const std::string& why);
+  void follow_renumbered(const Sent& sent);
   void forget(Station& station, const std::string& why);
   void follow_hook_time(const Sent& sent);
   void settle(Station& station, Milliseconds now) const;
 
   std::array<Station, port_count> stations_{};
+  std::array<Card, slot_count> cards_{};
   Milliseconds off_hook_time_ = default_off_hook_time;
 };
 

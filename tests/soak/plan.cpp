@@ -180,9 +180,10 @@ class Planner {
       line_model_.follow_line(words, now_, exemptions_.sampled_from(slot_of(port)));
     }
     if (may_reload(step)) exemptions_.reloads(std::stoul(words[2].text) % slot_count, now_);
-    if (words.size() >= 3 && words[0].text == "vxt") {
+    if (needs_its_card(step) && words.size() >= 3) {
+      const bool by_slot = words[0].text == "card" || words[1].text == "slot";
       const unsigned number = std::stoul(words[words[1].text == "slot" ? 2 : 1].text);
-      line_model_.chip_fault(words[1].text == "slot" ? number % slot_count : slot_of(number % port_count));
+      line_model_.chip_fault(by_slot ? number % slot_count : slot_of(number % port_count));
     }
     const auto sent = sent_by(step);
     if (!sent) return;
@@ -209,6 +210,7 @@ class Planner {
       }
     }
     exemptions_.fitted(slot, fitting, now_);
+    line_model_.fitted(slot, fitting);
     slots_[slot].fitting = std::move(fitting);
     slots_[slot].next.reset();
   }
@@ -223,7 +225,7 @@ class Planner {
     exemptions_.pulled(
         number, reseated && away < longest_unseen_reseat && needs_reset_when_reseated_unseen(slot.fitting));
     slot.fitting = {};
-    line_model_.forget_lamps(number, "a card pulled");
+    line_model_.pulled(number);
 
     // brimod looks for its modules only when it is loaded.
     std::erase_if(slot.next->lines, [this](const Line& line) {
