@@ -81,7 +81,7 @@ void LineModel::fitted(unsigned slot, const Fitting& fitting) {
 }
 
 void LineModel::pulled(unsigned slot) {
-  forget_lamps(slot, "a card pulled");
+  forget_lamps(slot, "a card pulled", true);
   cards_[slot].activated = false;
 }
 
@@ -101,10 +101,17 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
     return follow_renumbered(sent);
   const bool switches_any_lamp =
       (line_processor && (sent.id != system_settings_id || sent.sub == 1)) || sent.id < 0;
-  // The stations' timing changes a lit lamp's blink, but lights no lamp, starts no ring and reverses no line.
-  if (switches_any_lamp && sent.id == system_settings_id) {
+  // The stations' timing changes a lit lamp's blink, and the country may show it by polarity; but they, the
+  // status request and the line processor's messages to come up light no lamp, start no ring and reverse
+  // no line. A halt, the power control or a new number may do anything.
+  const bool keeps_stations = sent.id == 0x06 || sent.id == system_settings_id ||
+                              sent.id == configuration_id ||
+                              (sent.id == line_processor_number_id && sent.sub != 3);
+  if (switches_any_lamp && keeps_stations) {
     for (Station& station : stations_) {
       if (station.lit) station.unknown = "junk from the MP";
+      const bool polarity = sent.id == configuration_id && (station.lit || station.lit_since_release);
+      if (polarity) station.reversal_unknown = "junk country";
     }
     return;
   }
@@ -116,8 +123,9 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
     const unsigned slot = slot_of_card(static_cast<unsigned>(card));
     Card& taken = cards_[slot];
     if (sent.sub == card_activation && taken.activated && !taken.has_dxt) return;
-    forget_lamps(slot, sent.sub == card_reset ? "a reset" : "an activation");
-    if ((sent.sub == card_activation || sent.sub == card_reset) && sent.byte(0) == 0) taken.activated = true;
+    const bool brings_up = sent.sub == card_activation || sent.sub == card_reset;
+    forget_lamps(slot, sent.sub == card_reset ? "a reset" : "an activation", brings_up);
+    if (brings_up && sent.byte(0) == 0) taken.activated = true;
     return;
   }
   if (sent.port < 0 || sent.port >= port_count || leaves_lamps(sent.id)) return;
@@ -177,13 +185,19 @@ void LineModel::forget(Station& station, const std::string& why) {
 
 // A card brought up again, or another in its place, starts its lines dark, silent and at normal polarity;
 // what the MP had switched on may come back or not. It sees the hooks anew.
-void LineModel::forget_lamps(unsigned slot, const std::string& why) {
+void LineModel::forget_lamps(unsigned slot, const std::string& why, bool brought_up) {
   for (unsigned port = 0; port < port_count; ++port) {
     if (slot_of(port) != slot) continue;
     Station& station = stations_[port];
     if (station.lit) station.unknown = why;
     if (station.ringing) station.ring_unknown = why;
-    if (station.reversal_ordered || station.lit_since_release) station.reversal_unknown = why;
+    if (brought_up) {
+      station.reversal_ordered = false;
+      station.reversal_unknown.clear();
+      station.lit_since_release = station.lit;
+    } else if (station.reversal_ordered || station.lit_since_release) {
+      station.reversal_unknown = why;
+    }
     station.held_since.reset();
     station.released_at.reset();
   }

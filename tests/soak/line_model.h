@@ -72,7 +72,7 @@ class LineModel {
     bool has_dxt = false;   // whose modules an activation resets
   };
 
-  void forget_lamps(unsigned slot, const std::string& why);
+  void forget_lamps(unsigned slot, const std::string& why, bool brought_up);
   void forget_all(const std::string& why);
   void follow_renumbered(const Sent& sent);
   void forget(Station& station, const std::string& why);
