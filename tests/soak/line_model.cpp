@@ -116,18 +116,7 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
     return;
   }
   if (switches_any_lamp) return forget_all("junk from the MP");
-  if (sent.id == card_command_id) {
-    const int64_t card = sent.byte(1);
-    if (card < 0 || card >= slot_count) return forget_all("junk from the MP");
-    // A running card's activation leaves its lines as they are, but for a DuSLIC-xT module's reset.
-    const unsigned slot = slot_of_card(static_cast<unsigned>(card));
-    Card& taken = cards_[slot];
-    if (sent.sub == card_activation && taken.activated && !taken.has_dxt) return;
-    const bool brings_up = sent.sub == card_activation || sent.sub == card_reset;
-    forget_lamps(slot, sent.sub == card_reset ? "a reset" : "an activation", brings_up);
-    if (brings_up && sent.byte(0) == 0) taken.activated = true;
-    return;
-  }
+  if (sent.id == card_command_id) return follow_card_command(sent);
   if (sent.port < 0 || sent.port >= port_count || leaves_lamps(sent.id)) return;
   Station& lamp = stations_[sent.port];
   settle(lamp, now);
@@ -162,6 +151,18 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
   } else if (!station || !sent.plain || sent.sub == station_lamp || sent.sub > station_reversal) {
     forget(lamp, "junk from the MP");
   }
+}
+
+// A running card's activation leaves its lines as they are, but for a DuSLIC-xT module's reset.
+void LineModel::follow_card_command(const Sent& sent) {
+  const int64_t card = sent.byte(1);
+  if (card < 0 || card >= slot_count) return forget_all("junk from the MP");
+  const unsigned slot = slot_of_card(static_cast<unsigned>(card));
+  Card& taken = cards_[slot];
+  if (sent.sub == card_activation && taken.activated && !taken.has_dxt) return;
+  const bool brings_up = sent.sub == card_activation || sent.sub == card_reset;
+  forget_lamps(slot, sent.sub == card_reset ? "a reset" : "an activation", brings_up);
+  if (brings_up && sent.byte(0) == 0) taken.activated = true;
 }
 
 // While the line processor has another number, a station order may be dropped or reach another port: what
