@@ -73,6 +73,7 @@ void LineModel::settle(Station& station, Milliseconds now) const {
   station.reversal_ordered = false;
   station.lit_since_release = station.lit;
   station.reversal_unknown.clear();
+  station.feed_unknown.clear();
 }
 
 void LineModel::fitted(unsigned slot, const Fitting& fitting) {
@@ -83,6 +84,12 @@ void LineModel::fitted(unsigned slot, const Fitting& fitting) {
 void LineModel::pulled(unsigned slot) {
   forget_lamps(slot, "a card pulled", true);
   cards_[slot].activated = false;
+}
+
+// A DuSLIC-xT chip that finds a ground fault, or a line test, disables the line until the next change of
+// its line mode, as a hang-up.
+void LineModel::disabled_by_chip(unsigned port) {
+  stations_[port % port_count].feed_unknown = "disabled by its chip";
 }
 
 void LineModel::chip_fault(unsigned slot) {
@@ -182,6 +189,7 @@ void LineModel::forget(Station& station, const std::string& why) {
   station.unknown = why;
   station.ring_unknown = why;
   station.reversal_unknown = why;
+  station.feed_unknown = why;
 }
 
 // A card brought up again, or another in its place, starts its lines dark, silent and at normal polarity;
@@ -246,6 +254,11 @@ StationState LineModel::expected(const Line& line, bool by_polarity, Millisecond
   const auto doubt = [&](const char* part, const std::string& why) {
     state.left_out.push_back(std::string(part) + ", " + why);
   };
+  if (station.feed_unknown.empty()) {
+    state.feed = "on";
+  } else {
+    doubt("feeds", station.feed_unknown);
+  }
   // A lamp that the MP has switched off stays dark; a lit one blinks, and the lamp check looks for it.
   if (!station.unknown.empty() || !station.dark_unknown.empty()) {
     doubt("dark lamps", station.unknown.empty() ? station.dark_unknown : station.unknown);

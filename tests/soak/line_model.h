@@ -19,6 +19,7 @@ constexpr Milliseconds default_off_hook_time = 40;
 // What a station's wires must show once the faults have passed, as `line N show` traces it: each part
 // "on", "off", or "*" where the steps leave it in doubt, with the reason in `left_out`.
 struct StationState {
+  std::string feed = "*";
   std::string lamp = "*";
   std::string reversal = "*";
   std::string ringing = "*";
@@ -33,6 +34,7 @@ class LineModel {
   void follow(const Sent& sent, const Exemptions& exemptions, Milliseconds now);
   // A fault of a card's chip or codec: junk from it may hide a hang-up or fake a lift.
   void chip_fault(unsigned slot);
+  void disabled_by_chip(unsigned port);
   void fitted(unsigned slot, const Fitting& fitting);
   // The card goes out; the one that comes in takes the MP's orders once the MP activates it.
   void pulled(unsigned slot);
@@ -62,6 +64,7 @@ class LineModel {
     bool reversal_ordered = false;
     bool lit_since_release = false;
     std::string reversal_unknown;
+    std::string feed_unknown;                 // until a hang-up that its card sees
     std::optional<Milliseconds> held_since;   // the loop closed for good, where its card can see it
     std::optional<Milliseconds> released_at;  // a hang-up of a confirmed lift, until its card confirms it
     bool release_unsure = false;              // its chip may have lost the next hang-up

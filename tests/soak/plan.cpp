@@ -184,6 +184,8 @@ class Planner {
       const bool by_slot = words[0].text == "card" || words[1].text == "slot";
       const unsigned number = std::stoul(words[words[1].text == "slot" ? 2 : 1].text);
       line_model_.chip_fault(by_slot ? number % slot_count : slot_of(number % port_count));
+      if (step.ends_with(" fault ground") || step.ends_with(" fault linetest"))
+        line_model_.disabled_by_chip(number);
     }
     const auto sent = sent_by(step);
     if (!sent) return;
@@ -367,8 +369,8 @@ class Planner {
       for (const std::string& why : state.left_out) ++left_out_[why];
       ++checked_["station states"];
       script_.push_back(sim::format("line %u show", line.port));
-      script_.push_back(sim::format("expect 1ms line %u shows feed on lamp %s reversal %s ringing %s path *",
-                                    line.port, state.lamp.c_str(), state.reversal.c_str(),
+      script_.push_back(sim::format("expect 1ms line %u shows feed %s lamp %s reversal %s ringing %s path *",
+                                    line.port, state.feed.c_str(), state.lamp.c_str(), state.reversal.c_str(),
                                     state.ringing.c_str()));
     }
   }

@@ -21,6 +21,7 @@ struct Case {
   const char* ringing;
   Line line = vinetic;
   bool by_polarity = false;  // the country shows waiting messages by polarity
+  const char* feed = "on";
 };
 
 StationState play(const Case& a_case) {
@@ -34,6 +35,9 @@ StationState play(const Case& a_case) {
     const std::string rest = step.substr(space + 1);
     if (rest == "chip fault") {
       model.chip_fault(1);
+    } else if (rest == "ground fault") {
+      model.chip_fault(1);
+      model.disabled_by_chip(port);
     } else if (rest == "pulled") {
       model.pulled(1);
     } else if (const auto sent = sent_by(rest)) {
@@ -74,13 +78,17 @@ TEST(LineModel, ExpectsWhatTheOrdersLeaveWhereTheStepsAreSure) {
       {"100 send 0C/2 port 66 01; 200 pulled; 300 send 0C/2 port 66 00", "*", "off", "off"},
       {"100 send 0C/2 port 66 01; 200 pulled; 300 send 0B/0 00 00; 400 send 0C/2 port 66 00", "off", "off",
        "off"},
+      // A ground fault that its chip finds leaves the line unfed until the card sees a hang-up.
+      {"100 ground fault", "off", "off", "off", vinetic, false, "*"},
+      {"100 ground fault; 200 line 66 lift; 1000 line 66 hangup; 9000 line 66 lift; 10000 line 66 hangup",
+       "off", "off", "off", vinetic, false, "on"},
       // The power control may have done anything.
-      {"100 send 43/0 00 00", "*", "*", "*"},
+      {"100 send 43/0 00 00", "*", "*", "*", vinetic, false, "*"},
   };
   for (const Case& a_case : cases) {
     const StationState state = play(a_case);
-    EXPECT_EQ(state.lamp + " " + state.reversal + " " + state.ringing,
-              std::string(a_case.lamp) + " " + a_case.reversal + " " + a_case.ringing)
+    EXPECT_EQ(state.feed + " " + state.lamp + " " + state.reversal + " " + state.ringing,
+              std::string(a_case.feed) + " " + a_case.lamp + " " + a_case.reversal + " " + a_case.ringing)
         << a_case.story;
   }
 }
