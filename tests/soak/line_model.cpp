@@ -189,7 +189,6 @@ void LineModel::forget(Station& station, const std::string& why) {
   station.unknown = why;
   station.ring_unknown = why;
   station.reversal_unknown = why;
-  station.feed_unknown = why;
 }
 
 // A card brought up again, or another in its place, starts its lines dark, silent and at normal polarity;
@@ -212,8 +211,12 @@ void LineModel::forget_lamps(unsigned slot, const std::string& why, bool brought
   }
 }
 
+// Only junk for the line processor, as a halt or the power control, may leave a line unfed.
 void LineModel::forget_all(const std::string& why) {
-  for (Station& station : stations_) forget(station, why);
+  for (Station& station : stations_) {
+    forget(station, why);
+    station.feed_unknown = why;
+  }
 }
 
 // The MP's hook times (08/1 of kind 0) set the off-hook time of every line; where a step leaves it in
