@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace soak {
 namespace {
 
 constexpr Milliseconds longest_off_hook_time = 2'550;
 constexpr Milliseconds off_hook_margin = 100;
+// The MP's hook times set the on-hook time too; a hang-up is taken as seen only after the longest.
+constexpr Milliseconds longest_on_hook_time = 2'550;
 
 // Commands for a port that leave its lamp as it is: calls, tones, receivers, digital phones, trunks and
 // cards with a processor.
@@ -17,17 +20,31 @@ bool leaves_lamps(int64_t id) {
                             id) > 0;
 }
 
+// Commands for a port that drive no station line: those of the calls, tones and receivers, the digital
+// phones, ISDN and the maintenance counters. Any other may, as a station's attributes bring its card up.
+bool drives_no_station(int64_t id) {
+  return id >= 0 &&
+         std::ranges::count(
+             std::array{0x04, 0x05, 0x09, 0x0B, 0x0C, 0x0D, 0x36, 0x3B, 0x40, 0x41, 0x42, 0x43}, id) == 0;
+}
+
+// The chips whose lines the MP's reversal (0C/4) reverses: a SLAC card's and a VINETIC-xT's.
+bool reverses_by_order(const Line& line) {
+  return line.chip == "codec" || line.chip == "hybrid codec" || line.chip == "vxt";
+}
+
 }  // namespace
 
 void LineModel::follow_line(const std::vector<sim::script::Word>& words, Milliseconds now,
                             Milliseconds sampled_from) {
   // Dial pulses and a flash end with the loop closed, and so does a loop opened for a while.
-  Lamp& lamp = lamps_[std::stoul(words[1].text) % lamps_.size()];
+  Station& lamp = stations_[std::stoul(words[1].text) % stations_.size()];
   const std::string& verb = words[2].text;
   const bool timed = words.size() > 3 && words[3].text == "for";
   if (verb != "lift" && verb != "flash" && verb != "pulses" && verb != "dial" && verb != "close" &&
       verb != "open" && verb != "hangup")
     return;
+  settle(lamp, now);
   // A ring ends only once the card has confirmed the closure as an off-hook; a shorter one, or one that the
   // card cannot see while it is brought up, leaves it ringing on. Only a lift or a loop closed for good is
   // timed: after dial pulses, a flash or a loop opened for a while the ring is taken to go on.
@@ -37,47 +54,169 @@ void LineModel::follow_line(const std::vector<sim::script::Word>& words, Millise
   const bool held = verb == "lift" || (verb == "close" && !timed);
   lamp.closed_while_ringing.reset();
   if (held && lamp.ringing && now >= sampled_from) lamp.closed_while_ringing = now;
+  // A hang-up releases the line once its card has confirmed the lift before it; the loop broken for a while
+  // leaves a confirmed lift as it was, or releases the line as well. A hang-up is seen only if the loop stays
+  // open for the on-hook time.
+  const bool confirmed = lamp.held_since && now >= *lamp.held_since + off_hook_time_ + off_hook_margin;
+  lamp.released_at.reset();
+  if (verb == "hangup" && confirmed) lamp.released_at = now;
+  if (held) lamp.held_since = now >= sampled_from ? std::optional(now) : std::nullopt;
+  if (verb == "hangup") lamp.held_since.reset();
 }
 
-void LineModel::follow(const Sent& sent, bool renumbered) {
+// A pending hang-up that its card has had time to confirm ends what its call left on the line, unless its
+// chip may have lost it; then only the next one does.
+void LineModel::settle(Station& station, Milliseconds now) const {
+  if (!station.released_at || now < *station.released_at + longest_on_hook_time + off_hook_margin) return;
+  station.released_at.reset();
+  if (std::exchange(station.release_unsure, false)) return;
+  station.reversal_ordered = false;
+  station.lit_since_release = station.lit;
+  station.reversal_unknown.clear();
+  station.feed_unknown.clear();
+}
+
+void LineModel::fitted(unsigned slot, const Fitting& fitting) {
+  cards_[slot].has_dxt =
+      std::ranges::any_of(fitting.lines, [](const Line& line) { return line.chip == "dxt"; });
+}
+
+void LineModel::pulled(unsigned slot) {
+  forget_lamps(slot, "a card pulled", true);
+  cards_[slot].activated = false;
+}
+
+// A DuSLIC-xT chip that finds a ground fault, or a line test, disables the line until the next change of
+// its line mode, as a hang-up.
+void LineModel::disabled_by_chip(unsigned port) {
+  stations_[port % port_count].feed_unknown = "disabled by its chip";
+}
+
+void LineModel::chip_fault(unsigned slot) {
+  for (unsigned port = 0; port < port_count; ++port) {
+    if (slot_of(port) == slot) stations_[port].release_unsure = true;
+  }
+}
+
+void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseconds now) {
+  const bool renumbered = exemptions.renumbered();
   if (sent.id == line_processor_number_id && sent.sub == 3 && sent.plain && sent.byte(0) >= 0) return;
   if (sent.id < 0 || (sent.id == system_settings_id && sent.sub == 1)) follow_hook_time(sent);
   // Junk that may have switched any lamp, moved the ports or changed the cadences or the country.
   const bool line_processor = std::ranges::count(std::array{0x06, 0x08, 0x0A, 0x3C, 0x3F, 0x43}, sent.id) > 0;
-  const bool switches_any_lamp = (line_processor && (sent.id != system_settings_id || sent.sub == 1)) ||
-                                 sent.id < 0 ||
-                                 (renumbered && sent.id == station_command_id && sent.sub <= station_lamp);
-  if (switches_any_lamp) return forget_lamps("junk from the MP");
-  if (sent.id == card_command_id) {
-    const int64_t card = sent.byte(1);
-    if (card < 0 || card >= slot_count) return forget_lamps("junk from the MP");
-    return forget_lamps(slot_of_card(static_cast<unsigned>(card)), "an activation");
+  if (renumbered && sent.id == station_command_id && sent.sub <= station_reversal)
+    return follow_renumbered(sent);
+  const bool switches_any_lamp =
+      (line_processor && (sent.id != system_settings_id || sent.sub == 1)) || sent.id < 0;
+  // The stations' timing changes a lit lamp's blink, and the country may show it by polarity; but they, the
+  // status request and the line processor's messages to come up light no lamp, start no ring and reverse
+  // no line. A halt, the power control or a new number may do anything.
+  const bool keeps_stations = sent.id == 0x06 || sent.id == system_settings_id ||
+                              sent.id == configuration_id ||
+                              (sent.id == line_processor_number_id && sent.sub != 3);
+  if (switches_any_lamp && keeps_stations) {
+    for (Station& station : stations_) {
+      if (station.lit) station.unknown = "junk from the MP";
+      const bool polarity = sent.id == configuration_id && (station.lit || station.lit_since_release);
+      if (polarity) station.reversal_unknown = "junk country";
+    }
+    return;
   }
+  if (switches_any_lamp) return forget_all("junk from the MP");
+  if (sent.id == card_command_id) return follow_card_command(sent);
   if (sent.port < 0 || sent.port >= port_count || leaves_lamps(sent.id)) return;
-  Lamp& lamp = lamps_[sent.port];
+  Station& lamp = stations_[sent.port];
+  settle(lamp, now);
   const int64_t first = sent.byte(0);
   const bool station = sent.id == station_command_id;
+  // A card that has come in takes no order until the MP activates it; a dark lamp or a stopped ring that the
+  // order leaves as it was stays so. Once activated, it keeps the orders while it is brought up: a ring is
+  // started once it runs, and stopped either way.
+  const bool bringing_up = !cards_[slot_of(static_cast<unsigned>(sent.port))].activated;
   if (station && sent.plain && first >= 0 && sent.sub == station_lamp) {
+    const bool dark = lamp.unknown.empty() && !lamp.lit && lamp.dark_unknown.empty();
+    lamp.dark_unknown.clear();
+    if (bringing_up && !(dark && (first & 1) == 0))
+      lamp.dark_unknown = "a lamp switched before an activation";
     lamp.lit = (first & 1) != 0;
+    lamp.lit_since_release = lamp.lit_since_release || lamp.lit;
     lamp.unknown.clear();
+    lamp.taken_from_lamp = false;
   } else if (station && sent.plain && first >= 0 && sent.sub == station_ring) {
+    const bool stopped = lamp.ring_unknown.empty() && !lamp.ringing;
     lamp.ringing = first != 0;
     lamp.ring_ordered = first != 0;
-  } else if (station && (sent.sub == station_open_loop || sent.sub == station_reversal)) {
-    lamp.unknown = "a reversal or an open loop";  // each takes the line from its lamp
+    lamp.ring_unknown.clear();
+    if (bringing_up && !(stopped && first == 0)) lamp.ring_unknown = "a ring ordered before an activation";
+  } else if (station && sent.plain && sent.sub == station_reversal) {
+    lamp.taken_from_lamp = true;  // takes the line from its lamp
+    lamp.reversal_ordered = true;
+  } else if (station && sent.sub == station_open_loop) {
+    lamp.taken_from_lamp = true;
+  } else if (!station && drives_no_station(sent.id)) {
+    if (lamp.lit) lamp.unknown = "junk from the MP";
   } else if (!station || !sent.plain || sent.sub == station_lamp || sent.sub > station_reversal) {
-    lamp.unknown = "junk from the MP";
+    forget(lamp, "junk from the MP");
   }
 }
 
-void LineModel::forget_lamps(unsigned slot, const std::string& why) {
+// A running card's activation leaves its lines as they are, but for a DuSLIC-xT module's reset.
+void LineModel::follow_card_command(const Sent& sent) {
+  const int64_t card = sent.byte(1);
+  if (card < 0 || card >= slot_count) return forget_all("junk from the MP");
+  const unsigned slot = slot_of_card(static_cast<unsigned>(card));
+  Card& taken = cards_[slot];
+  if (sent.sub == card_activation && taken.activated && !taken.has_dxt) return;
+  const bool brings_up = sent.sub == card_activation || sent.sub == card_reset;
+  forget_lamps(slot, sent.sub == card_reset ? "a reset" : "an activation", brings_up);
+  if (brings_up && sent.byte(0) == 0) taken.activated = true;
+}
+
+// While the line processor has another number, a station order may be dropped or reach another port: what
+// it may switch on, it may have switched on anywhere.
+void LineModel::follow_renumbered(const Sent& sent) {
+  const std::string why = "an order while the ports had other numbers";
+  const bool may_switch_on = !sent.plain || sent.byte(0) != 0;
+  for (Station& station : stations_) {
+    if (station.lit || (sent.sub == station_lamp && may_switch_on)) station.unknown = why;
+    if (sent.sub == station_ring && may_switch_on) station.ring_unknown = why;
+    if (sent.sub == station_reversal) station.reversal_unknown = why;
+  }
+  if (sent.port >= 0 && sent.port < port_count) forget(stations_[sent.port], why);
+}
+
+void LineModel::forget(Station& station, const std::string& why) {
+  station.unknown = why;
+  station.ring_unknown = why;
+  station.reversal_unknown = why;
+}
+
+// A card brought up again, or another in its place, starts its lines dark, silent and at normal polarity;
+// what the MP had switched on may come back or not. It sees the hooks anew.
+void LineModel::forget_lamps(unsigned slot, const std::string& why, bool brought_up) {
   for (unsigned port = 0; port < port_count; ++port) {
-    if (slot_of(port) == slot) lamps_[port].unknown = why;
+    if (slot_of(port) != slot) continue;
+    Station& station = stations_[port];
+    if (station.lit) station.unknown = why;
+    if (station.ringing) station.ring_unknown = why;
+    if (brought_up) {
+      station.reversal_ordered = false;
+      station.reversal_unknown.clear();
+      station.lit_since_release = station.lit;
+    } else if (station.reversal_ordered || station.lit_since_release) {
+      station.reversal_unknown = why;
+    }
+    station.held_since.reset();
+    station.released_at.reset();
   }
 }
 
-void LineModel::forget_lamps(const std::string& why) {
-  for (unsigned slot = 0; slot < slot_count; ++slot) forget_lamps(slot, why);
+// Only junk for the line processor, as a halt or the power control, may leave a line unfed.
+void LineModel::forget_all(const std::string& why) {
+  for (Station& station : stations_) {
+    forget(station, why);
+    station.feed_unknown = why;
+  }
 }
 
 // The MP's hook times (08/1 of kind 0) set the off-hook time of every line; where a step leaves it in
@@ -94,9 +233,10 @@ void LineModel::follow_hook_time(const Sent& sent) {
 
 std::string LineModel::lamp_left_out(const Line& line, const std::string& card, bool by_polarity,
                                      const Exemptions& exemptions) const {
-  const Lamp& lamp = lamps_[line.port];
+  const Station& lamp = stations_[line.port];
   if (exemptions.waits_for_reset(line.slot)) return "a reset";
   if (!lamp.unknown.empty()) return lamp.unknown;
+  if (lamp.taken_from_lamp) return "a reversal or an open loop";
   if (exemptions.needs_activation_only(line.slot)) return "an activation";
   if (lamp.off_hook) return "off-hook";
   if (lamp.ringing) return "ringing";
@@ -108,6 +248,55 @@ std::string LineModel::lamp_left_out(const Line& line, const std::string& card, 
   const bool slac = card.find("slac") != std::string::npos;
   if (card == "hybrid-slc" || (slac && !by_polarity)) return "a card without lamps";
   return {};
+}
+
+StationState LineModel::expected(const Line& line, bool by_polarity, Milliseconds now) {
+  Station& station = stations_[line.port];
+  settle(station, now);
+  StationState state;
+  const auto doubt = [&](const char* part, const std::string& why) {
+    state.left_out.push_back(std::string(part) + ", " + why);
+  };
+  if (station.feed_unknown.empty()) {
+    state.feed = "on";
+  } else {
+    doubt("feeds", station.feed_unknown);
+  }
+  // A lamp that the MP has switched off stays dark; a lit one blinks, and the lamp check looks for it.
+  if (!station.unknown.empty() || !station.dark_unknown.empty()) {
+    doubt("dark lamps", station.unknown.empty() ? station.dark_unknown : station.unknown);
+  } else if (!station.lit) {
+    state.lamp = "off";
+  }
+  // A ring that the MP has called off, or that the station has answered, has stopped; one that goes on
+  // follows its cadence.
+  if (!station.ring_unknown.empty()) {
+    doubt("ringing", station.ring_unknown);
+  } else if (station.ringing) {
+    doubt("ringing", "rung");
+  } else {
+    state.ringing = "off";
+  }
+  // Where waiting messages show by polarity, a SLAC card's idle station shows its own, or else normal
+  // polarity, at every tick of the lamps; otherwise the MP's reversal, and a waiting message shown by
+  // polarity, last until the card sees the station hang up.
+  const bool slac = line.chip == "codec" || line.chip == "hybrid codec";
+  const bool shown_by_polarity = by_polarity && line.chip != "no chip";
+  const bool idle = !station.off_hook && !station.ringing && station.ring_unknown.empty();
+  if (shown_by_polarity && (station.lit || !station.unknown.empty())) {
+    doubt("reversal", "a waiting message");
+  } else if (slac && by_polarity && idle) {
+    state.reversal = "off";
+  } else if (!station.reversal_unknown.empty()) {
+    doubt("reversal", station.reversal_unknown);
+  } else if (station.reversal_ordered && reverses_by_order(line)) {
+    doubt("reversal", "a reversal ordered");
+  } else if (shown_by_polarity && station.lit_since_release) {
+    doubt("reversal", "a waiting message");
+  } else {
+    state.reversal = "off";
+  }
+  return state;
 }
 
 }  // namespace soak

@@ -16,34 +16,75 @@ namespace soak {
 // and a chip's hook event; the MP's hook times may go up to 255 samples of 10 ms.
 constexpr Milliseconds default_off_hook_time = 40;
 
+// What a station's wires must show once the faults have passed, as `line N show` traces it: each part
+// "on", "off", or "*" where the steps leave it in doubt, with the reason in `left_out`.
+struct StationState {
+  std::string feed = "*";
+  std::string lamp = "*";
+  std::string reversal = "*";
+  std::string ringing = "*";
+  std::vector<std::string> left_out;  // "reversal, a reversal ordered" and the like
+};
+
 class LineModel {
  public:
   // A user's step on a line (`line N ...`); the card samples its hooks from `sampled_from` on.
   void follow_line(const std::vector<sim::script::Word>& words, Milliseconds now, Milliseconds sampled_from);
-  // The MP's commands, as they go out; `renumbered` while the line processor has another number.
-  void follow(const Sent& sent, bool renumbered);
-  void forget_lamps(unsigned slot, const std::string& why);
+  // The MP's commands, as they go out, before `exemptions` follows them.
+  void follow(const Sent& sent, const Exemptions& exemptions, Milliseconds now);
+  // A fault of a card's chip or codec: junk from it may hide a hang-up or fake a lift.
+  void chip_fault(unsigned slot);
+  void disabled_by_chip(unsigned port);
+  void fitted(unsigned slot, const Fitting& fitting);
+  // The card goes out; the one that comes in takes the MP's orders once the MP activates it.
+  void pulled(unsigned slot);
 
-  bool left_lit(unsigned port) const { return lamps_[port].lit; }
+  bool left_lit(unsigned port) const { return stations_[port].lit; }
   // Why the lit lamp of a station on `card` is not checked, or nothing where it must show.
   std::string lamp_left_out(const Line& line, const std::string& card, bool by_polarity,
                             const Exemptions& exemptions) const;
+  // What the MP's last orders call for on a station that needs no help, in a country that shows a waiting
+  // message `by_polarity` or not.
+  StationState expected(const Line& line, bool by_polarity, Milliseconds now);
 
  private:
-  // What the MP has left a station's waiting-message lamp at. Where the steps do not say, `unknown` says why.
-  struct Lamp {
+  // What the MP has left a station at. Where the steps do not say, `unknown` says why.
+  struct Station {
     bool lit = false;
     bool ringing = false;
     bool ring_ordered = false;  // until the MP calls the ring off, answered or not
     bool off_hook = false;
+    bool taken_from_lamp = false;  // by a reversal or an open loop since the MP last switched the lamp
     std::optional<Milliseconds> closed_while_ringing;  // since when, where its card can see it
-    std::string unknown;
+    std::string unknown;                               // the lamp's
+    std::string dark_unknown;                          // whether an unlit one is dark
+    std::string ring_unknown;
+    // What may still reverse the line: an order (0C/4), a waiting message shown by polarity, or junk. A
+    // hang-up that its card sees ends each.
+    bool reversal_ordered = false;
+    bool lit_since_release = false;
+    std::string reversal_unknown;
+    std::string feed_unknown;                 // until a hang-up that its card sees
+    std::optional<Milliseconds> held_since;   // the loop closed for good, where its card can see it
+    std::optional<Milliseconds> released_at;  // a hang-up of a confirmed lift, until its card confirms it
+    bool release_unsure = false;              // its chip may have lost the next hang-up
   };
 
-  void forget_lamps(const std::string& why);
-  void follow_hook_time(const Sent& sent);
+  struct Card {
+    bool activated = true;  // by the MP's bring-up at start
+    bool has_dxt = false;   // whose modules an activation resets
+  };
 
-  std::array<Lamp, port_count> lamps_{};
+  void forget_lamps(unsigned slot, const std::string& why, bool brought_up);
+  void forget_all(const std::string& why);
+  void follow_renumbered(const Sent& sent);
+  void follow_card_command(const Sent& sent);
+  void forget(Station& station, const std::string& why);
+  void follow_hook_time(const Sent& sent);
+  void settle(Station& station, Milliseconds now) const;
+
+  std::array<Station, port_count> stations_{};
+  std::array<Card, slot_count> cards_{};
   Milliseconds off_hook_time_ = default_off_hook_time;
 };
 

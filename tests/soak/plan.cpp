@@ -181,12 +181,19 @@ class Planner {
       line_model_.follow_line(words, now_, exemptions_.sampled_from(slot_of(port)));
     }
     if (may_reload(step)) exemptions_.reloads(std::stoul(words[2].text) % slot_count, now_);
+    if (needs_its_card(step) && words.size() >= 3) {
+      const bool by_slot = words[0].text == "card" || words[1].text == "slot";
+      const unsigned number = std::stoul(words[words[1].text == "slot" ? 2 : 1].text);
+      line_model_.chip_fault(by_slot ? number % slot_count : slot_of(number % port_count));
+      if (step.ends_with(" fault ground") || step.ends_with(" fault linetest"))
+        line_model_.disabled_by_chip(number);
+    }
     const auto sent = sent_by(step);
     if (!sent) return;
     // The MP's restart of a card (2D/0) brings it up again, as a reload does.
     if (sent->id == card_restart_id && sent->sub == 0 && sent->port >= 0 && sent->port < port_count)
       exemptions_.reloads(slot_of(sent->port), now_);
-    line_model_.follow(*sent, exemptions_.renumbered());
+    line_model_.follow(*sent, exemptions_, now_);
     exemptions_.follow(*sent, now_);
   }
 
@@ -209,6 +216,7 @@ class Planner {
       }
     }
     exemptions_.fitted(slot, fitting, now_);
+    line_model_.fitted(slot, fitting);
     slots_[slot].fitting = std::move(fitting);
     slots_[slot].next.reset();
   }
@@ -226,7 +234,7 @@ class Planner {
         exemptions_.needs_reset(line.port);
     }
     slot.fitting = {};
-    line_model_.forget_lamps(number, "a card pulled");
+    line_model_.pulled(number);
 
     // brimod looks for its modules only when it is loaded.
     std::erase_if(slot.next->lines, [this](const Line& line) {
@@ -328,6 +336,7 @@ class Planner {
   // re-sends its settings or activates a card. Bringing a line to rest re-sends none of its settings.
   void check_without_help() {
     write("do quiet");
+    check_stations();
     check_lamps();
     std::string waiting;
     for (unsigned slot = 0; slot < slot_count; ++slot) {
@@ -372,6 +381,27 @@ class Planner {
     const bool e_and_m = slots_[line.slot].fitting.card.starts_with("em");
     if (e_and_m && start_types_[line.port] == straight_to_talk) return "tie call straight to talk";
     return line.kind + " call";
+  }
+
+  // Each station that needs no help shows what the MP's last orders call for: its feed on, a lamp that the MP
+  // has switched off dark, a ring that it has called off or that was answered stopped, and no reversal that
+  // a hang-up has ended. A part that the steps leave in doubt is not looked at.
+  void check_stations() {
+    const bool by_polarity = country_ == 8 || country_ == 13 || country_ == 18;
+    for (const Line& line : lines()) {
+      if (line.kind != "station" && line.kind != "vxt station") continue;
+      if (const std::string why = exemptions_.needs_help(line); !why.empty()) {
+        ++left_out_["station states, " + why];
+        continue;
+      }
+      const StationState state = line_model_.expected(line, by_polarity, now_);
+      for (const std::string& why : state.left_out) ++left_out_[why];
+      ++checked_["station states"];
+      script_.push_back(sim::format("line %u show", line.port));
+      script_.push_back(sim::format("expect 1ms line %u shows feed %s lamp %s reversal %s ringing %s path *",
+                                    line.port, state.feed.c_str(), state.lamp.c_str(), state.reversal.c_str(),
+                                    state.ringing.c_str()));
+    }
   }
 
   // Every lamp that the MP has left lit must show, except where the card has none.
