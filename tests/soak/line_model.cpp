@@ -11,6 +11,8 @@ constexpr Milliseconds longest_off_hook_time = 2'550;
 constexpr Milliseconds off_hook_margin = 100;
 // The MP's hook times set the on-hook time too; a hang-up is taken as seen only after the longest.
 constexpr Milliseconds longest_on_hook_time = 2'550;
+// Card supervision sees a card come in about 1.2 s after it is fitted.
+constexpr Milliseconds time_to_see_a_card = 2'000;
 
 // Commands for a port that leave its lamp as it is: calls, tones, receivers, digital phones, trunks and
 // cards with a processor.
@@ -76,7 +78,8 @@ void LineModel::settle(Station& station, Milliseconds now) const {
   station.feed_unknown.clear();
 }
 
-void LineModel::fitted(unsigned slot, const Fitting& fitting) {
+void LineModel::fitted(unsigned slot, const Fitting& fitting, Milliseconds now) {
+  cards_[slot].fitted_at = now;
   cards_[slot].has_dxt =
       std::ranges::any_of(fitting.lines, [](const Line& line) { return line.chip == "dxt"; });
 }
@@ -129,10 +132,12 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
   settle(lamp, now);
   const int64_t first = sent.byte(0);
   const bool station = sent.id == station_command_id;
-  // A card that has come in takes no order until the MP activates it; a dark lamp or a stopped ring that the
-  // order leaves as it was stays so. Once activated, it keeps the orders while it is brought up: a ring is
-  // started once it runs, and stopped either way.
-  const bool bringing_up = !cards_[slot_of(static_cast<unsigned>(sent.port))].activated;
+  // A card that has come in takes no order until the MP activates it, nor before card supervision has seen it
+  // come in, which clears its lines; a dark lamp or a stopped ring that the order leaves as it was stays so.
+  // Once both, it keeps the orders while it is brought up: a ring is started once it runs, and stopped either
+  // way.
+  const Card& card = cards_[slot_of(static_cast<unsigned>(sent.port))];
+  const bool bringing_up = !card.activated || now < card.fitted_at + time_to_see_a_card;
   if (station && sent.plain && first >= 0 && sent.sub == station_lamp) {
     const bool dark = lamp.unknown.empty() && !lamp.lit && lamp.dark_unknown.empty();
     lamp.dark_unknown.clear();

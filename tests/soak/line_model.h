@@ -35,7 +35,7 @@ class LineModel {
   // A fault of a card's chip or codec: junk from it may hide a hang-up or fake a lift.
   void chip_fault(unsigned slot);
   void disabled_by_chip(unsigned port);
-  void fitted(unsigned slot, const Fitting& fitting);
+  void fitted(unsigned slot, const Fitting& fitting, Milliseconds now);
   // The card goes out; the one that comes in takes the MP's orders once the MP activates it.
   void pulled(unsigned slot);
 
@@ -73,6 +73,7 @@ class LineModel {
   struct Card {
     bool activated = true;  // by the MP's bring-up at start
     bool has_dxt = false;   // whose modules an activation resets
+    Milliseconds fitted_at = 0;
   };
 
   void forget_lamps(unsigned slot, const std::string& why, bool brought_up);

@@ -216,7 +216,7 @@ class Planner {
       }
     }
     exemptions_.fitted(slot, fitting, now_);
-    line_model_.fitted(slot, fitting);
+    line_model_.fitted(slot, fitting, now_);
     slots_[slot].fitting = std::move(fitting);
     slots_[slot].next.reset();
   }
