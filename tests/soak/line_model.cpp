@@ -79,7 +79,7 @@ void LineModel::settle(Station& station, Milliseconds now) const {
 }
 
 void LineModel::fitted(unsigned slot, const Fitting& fitting, Milliseconds now) {
-  cards_[slot].fitted_at = now;
+  cards_[slot].seen_from = now + time_to_see_a_card;
   cards_[slot].has_dxt =
       std::ranges::any_of(fitting.lines, [](const Line& line) { return line.chip == "dxt"; });
 }
@@ -137,7 +137,7 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
   // Once both, it keeps the orders while it is brought up: a ring is started once it runs, and stopped either
   // way.
   const Card& card = cards_[slot_of(static_cast<unsigned>(sent.port))];
-  const bool bringing_up = !card.activated || now < card.fitted_at + time_to_see_a_card;
+  const bool bringing_up = !card.activated || now < card.seen_from;
   if (station && sent.plain && first >= 0 && sent.sub == station_lamp) {
     const bool dark = lamp.unknown.empty() && !lamp.lit && lamp.dark_unknown.empty();
     lamp.dark_unknown.clear();

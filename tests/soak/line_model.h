@@ -71,9 +71,9 @@ class LineModel {
   };
 
   struct Card {
-    bool activated = true;  // by the MP's bring-up at start
-    bool has_dxt = false;   // whose modules an activation resets
-    Milliseconds fitted_at = 0;
+    bool activated = true;       // by the MP's bring-up at start
+    bool has_dxt = false;        // whose modules an activation resets
+    Milliseconds seen_from = 0;  // by card supervision, once it has come in
   };
 
   void forget_lamps(unsigned slot, const std::string& why, bool brought_up);

@@ -40,6 +40,8 @@ StationState play(const Case& a_case) {
       model.disabled_by_chip(port);
     } else if (rest == "pulled") {
       model.pulled(1);
+    } else if (rest == "fitted") {
+      model.fitted(1, {}, now);
     } else if (const auto sent = sent_by(rest)) {
       model.follow(*sent, exemptions, now);
     } else {
@@ -72,12 +74,15 @@ TEST(LineModel, ExpectsWhatTheOrdersLeaveWhereTheStepsAreSure) {
       {"100 send 0C/1 port 66 01 00; 200 send 0C/1 port 66 00 00", "off", "off", "off"},
       {"100 send 0C/1 port 66 01 00; 200 line 66 lift; 3000 line 66 hangup", "off", "off", "off"},
       {"100 send 0C/1 port 66 01 00; 200 line 66 lift; 210 line 66 hangup", "off", "off", "*"},
-      // A lit lamp is the lamp check's; a new card takes no order until the MP activates it.
+      // A lit lamp is the lamp check's; a new card takes no order until the MP activates it and card
+      // supervision has seen it come in.
       {"100 send 0C/2 port 66 01", "*", "off", "off"},
       {"100 send 0C/2 port 66 01; 200 send 0C/2 port 66 00", "off", "off", "off"},
-      {"100 send 0C/2 port 66 01; 200 pulled; 300 send 0C/2 port 66 00", "*", "off", "off"},
-      {"100 send 0C/2 port 66 01; 200 pulled; 300 send 0B/0 00 00; 400 send 0C/2 port 66 00", "off", "off",
-       "off"},
+      {"100 send 0C/2 port 66 01; 200 pulled; 300 fitted; 400 send 0C/2 port 66 00", "*", "off", "off"},
+      {"100 send 0C/2 port 66 01; 200 pulled; 300 fitted; 400 send 0B/0 00 00; 500 send 0C/2 port 66 00", "*",
+       "off", "off"},
+      {"100 send 0C/2 port 66 01; 200 pulled; 300 fitted; 400 send 0B/0 00 00; 2400 send 0C/2 port 66 00",
+       "off", "off", "off"},
       // A ground fault that its chip finds leaves the line unfed until the card sees a hang-up.
       {"100 ground fault", "off", "off", "off", vinetic, false, "*"},
       {"100 ground fault; 200 line 66 lift; 1000 line 66 hangup; 9000 line 66 lift; 10000 line 66 hangup",
