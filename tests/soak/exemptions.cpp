@@ -14,10 +14,10 @@ constexpr Milliseconds longest_bring_up = 120'000;
 // A codec card is brought up once it has settled for 7 s (a module 4 s) after the MP's first activation,
 // which comes up to 4 s after its fitting, or after a reset of 2 to 4 s: within 11 s. The cabinet's cards
 // never wait for their line power.
+// The plan's times are the least that pass between its steps, as a step that waits for a report takes longer:
+// a fault that the plan ends before a bring-up may still meet it, but one that it begins 15 s after a
+// bring-up's start comes after it.
 constexpr Milliseconds longest_codec_bring_up = 15'000;
-// And no sooner than a module's settling after the activation: a fault that has passed by then is met by no
-// bring-up. A VINETIC-xT is loaded at once.
-constexpr Milliseconds shortest_codec_bring_up = 4'000;
 // The MP's reset reaches the board's digital lines in the next pass of their link layer once the main loop
 // has read it; behind a flood of the MP's commands, that is under a second.
 constexpr Milliseconds board_reset_delay = 10'000;
@@ -103,7 +103,6 @@ void Exemptions::fitted(unsigned number, const Fitting& fitting, Milliseconds no
   Slot& slot = slots_[number];
   slot.fitting = fitting;
   slot.reset_only = fitting.card.starts_with("uni ") || has_vinetic(fitting);
-  slot.shortest_bring_up = has_vinetic(fitting) ? 0 : shortest_codec_bring_up;
   slot.activated = false;
   note_bring_up(slot, false, now);
 }
@@ -134,22 +133,20 @@ unsigned Exemptions::place_of(unsigned port) const {
 void Exemptions::codec_fault(unsigned port, Milliseconds now, Milliseconds until) {
   Slot& slot = slots_[slot_of(port)];
   const unsigned place = place_of(port);
-  if (now < slot.codecs_brought_up_by && until > slot.codecs_brought_up_from)
-    note_bring_up_may_fail(slot, place);
+  if (now < slot.codecs_brought_up_by) note_bring_up_may_fail(slot, place);
   slot.codec_fault_until[place] = std::max(slot.codec_fault_until[place], until);
 }
 
 // `again` where the bring-up is sure to run, so that it brings back a card whose last one failed.
 void Exemptions::note_bring_up(Slot& slot, bool again, Milliseconds now) {
   for (unsigned place = 0; place < module_places; ++place) {
-    if (now + slot.shortest_bring_up < slot.codec_fault_until[place]) {
+    if (now < slot.codec_fault_until[place]) {
       note_bring_up_may_fail(slot, place);
     } else if (again) {
       slot.bring_up_may_fail[place] = false;
     }
   }
   slot.sampled_from = now + longest_bring_up;
-  slot.codecs_brought_up_from = now + slot.shortest_bring_up;
   slot.codecs_brought_up_by = now + longest_codec_bring_up;
 }
 

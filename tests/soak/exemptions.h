@@ -76,8 +76,6 @@ class Exemptions {
     // and waits for the MP.
     std::array<bool, module_places> bring_up_may_fail{};
     std::array<Milliseconds, module_places> codec_fault_until{};
-    Milliseconds shortest_bring_up = 0;
-    Milliseconds codecs_brought_up_from = 0;
     Milliseconds codecs_brought_up_by = 0;
     // By the MP since it was fitted or its bring-up failed; another activation leaves its codecs as they are.
     bool activated = false;
