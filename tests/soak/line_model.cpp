@@ -140,12 +140,15 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
   const bool bringing_up = !card.activated || now < card.seen_from;
   if (station && sent.plain && first >= 0 && sent.sub == station_lamp) {
     const bool dark = lamp.unknown.empty() && !lamp.lit && lamp.dark_unknown.empty();
+    const bool lit_before = lamp.lit || !lamp.unknown.empty();
     lamp.dark_unknown.clear();
     if (bringing_up && !(dark && (first & 1) == 0))
       lamp.dark_unknown = "a lamp switched before an activation";
     lamp.lit = (first & 1) != 0;
     lamp.lit_since_release = lamp.lit_since_release || lamp.lit;
     lamp.unknown.clear();
+    // The card may keep the lamp that it had: a lamp lit before may still be lit.
+    if (bringing_up && lit_before && !lamp.lit) lamp.unknown = "a lamp switched before an activation";
     lamp.taken_from_lamp = false;
   } else if (station && sent.plain && first >= 0 && sent.sub == station_ring) {
     const bool stopped = lamp.ring_unknown.empty() && !lamp.ringing;
