@@ -65,8 +65,6 @@ bool is_analog(const Line& line) {
                             line.kind) > 0;
 }
 
-bool is_station(const Line& line) { return line.kind == "station" || line.kind == "vxt station"; }
-
 // An analog trunk, or a T1 span's, whose card takes the trunk parameters of its port.
 bool is_trunk(const Line& line) {
   return (is_analog(line) && !is_station(line)) || line.kind == "cas span" || line.kind == "pri span";

@@ -34,6 +34,8 @@ struct Line {
   bool operator==(const Line&) const = default;
 };
 
+inline bool is_station(const Line& line) { return line.kind == "station" || line.kind == "vxt station"; }
+
 struct Fitting {
   std::string card = "empty";  // as the `slot` command takes it
   std::vector<Line> lines;

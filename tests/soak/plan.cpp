@@ -389,7 +389,7 @@ class Planner {
   void check_stations() {
     const bool by_polarity = country_ == 8 || country_ == 13 || country_ == 18;
     for (const Line& line : lines()) {
-      if (line.kind != "station" && line.kind != "vxt station") continue;
+      if (!is_station(line)) continue;
       if (const std::string why = exemptions_.needs_help(line); !why.empty()) {
         ++left_out_["station states, " + why];
         continue;
@@ -408,7 +408,7 @@ class Planner {
   void check_lamps() {
     const bool by_polarity = country_ == 8 || country_ == 13 || country_ == 18;
     for (const Line& line : lines()) {
-      if (line.kind != "station" && line.kind != "vxt station") continue;
+      if (!is_station(line)) continue;
       if (!line_model_.left_lit(line.port)) continue;
       const std::string& card = slots_[line.slot].fitting.card;
       if (const std::string why = line_model_.lamp_left_out(line, card, by_polarity, exemptions_);
