@@ -105,9 +105,14 @@ void Exemptions::fitted(unsigned number, const Fitting& fitting, Milliseconds no
   note_bring_up(slot, false, now);
 }
 
-void Exemptions::pulled(unsigned number) {
+// Card supervision reports a card gone only once it has read the slot empty four times, so a universal card
+// put back sooner may still be the one that went to the line processor: a module that it has given up after a
+// failed bring-up waits for the MP's reset, as the MP's activation of the card brings up no module.
+void Exemptions::pulled(unsigned number, bool may_go_unseen) {
   Slot& slot = slots_[number];
-  slot.needs_reset = {};
+  const bool keeps_modules = may_go_unseen && slot.fitting.card.starts_with("uni ");
+  for (unsigned place = 0; place < module_places; ++place)
+    slot.needs_reset[place] = keeps_modules && slot.bring_up_may_fail[place];
   slot.bring_up_may_fail = {};
   slot.codec_fault_until = {};
   slot.needs_activation = false;

@@ -24,9 +24,9 @@ class Exemptions {
  public:
   explicit Exemptions(unsigned country);
 
-  // A card comes in, or goes out and is put back or changed.
+  // A card comes in, or goes out and is put back or changed; one put back soon may not be seen to have gone.
   void fitted(unsigned slot, const Fitting& fitting, Milliseconds now);
-  void pulled(unsigned slot);
+  void pulled(unsigned slot, bool may_go_unseen);
   // The MP's bring-up activates every card and waits until each runs.
   void started_up();
 

@@ -228,10 +228,10 @@ class Planner {
     slot.next = reseated ? slot.fitting : choose_fitting(number, dice_);
     const Milliseconds away = reseated ? dice_.below(time_to_reseat) : time_to_change_cards;
     slot.next_due = now_ + away;
-    exemptions_.pulled(number);
+    const bool may_go_unseen = reseated && away < longest_unseen_reseat;
+    exemptions_.pulled(number, may_go_unseen);
     for (const Line& line : slot.fitting.lines) {
-      if (reseated && away < longest_unseen_reseat && needs_reset_when_reseated_unseen(line))
-        exemptions_.needs_reset(line.port);
+      if (may_go_unseen && needs_reset_when_reseated_unseen(line)) exemptions_.needs_reset(line.port);
     }
     slot.fitting = {};
     line_model_.pulled(number);
