@@ -62,6 +62,8 @@ class Exemptions {
   // loaded it in a country of another coefficient class it takes the MP's reset.
   bool vinetic_class_may_have_changed() const { return vinetic_class_changed_; }
   bool renumbered() const { return renumbered_; }
+  // Whether the line processor surely takes the MP's card command (0B/x).
+  bool is_taken(const Sent& card_command) const;
   // From when the slot's card is sure to sample its lines' hooks again.
   Milliseconds sampled_from(unsigned slot) const { return slots_[slot].sampled_from; }
 
@@ -106,7 +108,6 @@ class Exemptions {
   void note_bring_up_may_fail(Slot& slot, unsigned place);
   void note_board_bring_up(const Sent& sent, Milliseconds now);
   void follow_card_command(const Sent& sent, Milliseconds now);
-  bool is_taken(const Sent& card_command) const;
   bool is_brought_up_by_attributes(const Sent& sent) const;
 
   std::array<Slot, slot_count> slots_{};

@@ -126,7 +126,7 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
     return;
   }
   if (switches_any_lamp) return forget_all("junk from the MP");
-  if (sent.id == card_command_id) return follow_card_command(sent);
+  if (sent.id == card_command_id) return follow_card_command(sent, exemptions);
   if (sent.port < 0 || sent.port >= port_count || leaves_lamps(sent.id)) return;
   Station& lamp = stations_[sent.port];
   settle(lamp, now);
@@ -168,8 +168,9 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
   }
 }
 
-// A running card's activation leaves its lines as they are, but for a DuSLIC-xT module's reset.
-void LineModel::follow_card_command(const Sent& sent) {
+// A running card's activation leaves its lines as they are, but for a DuSLIC-xT module's reset; one that the
+// line processor may have dropped, under another number, activates no card.
+void LineModel::follow_card_command(const Sent& sent, const Exemptions& exemptions) {
   const int64_t card = sent.byte(1);
   if (card < 0 || card >= slot_count) return forget_all("junk from the MP");
   const unsigned slot = slot_of_card(static_cast<unsigned>(card));
@@ -177,7 +178,7 @@ void LineModel::follow_card_command(const Sent& sent) {
   if (sent.sub == card_activation && taken.activated && !taken.has_dxt) return;
   const bool brings_up = sent.sub == card_activation || sent.sub == card_reset;
   forget_lamps(slot, sent.sub == card_reset ? "a reset" : "an activation", brings_up);
-  if (brings_up && sent.byte(0) == 0) taken.activated = true;
+  if (brings_up && exemptions.is_taken(sent)) taken.activated = true;
 }
 
 // While the line processor has another number, a station order may be dropped or reach another port: what

@@ -79,7 +79,7 @@ class LineModel {
   void forget_lamps(unsigned slot, const std::string& why, bool brought_up);
   void forget_all(const std::string& why);
   void follow_renumbered(const Sent& sent);
-  void follow_card_command(const Sent& sent);
+  void follow_card_command(const Sent& sent, const Exemptions& exemptions);
   void forget(Station& station, const std::string& why);
   void follow_hook_time(const Sent& sent);
   void settle(Station& station, Milliseconds now) const;

@@ -26,7 +26,7 @@ struct Case {
 
 StationState play(const Case& a_case) {
   LineModel model;
-  const Exemptions exemptions(0);
+  Exemptions exemptions(0);
   Milliseconds now = 0;
   for (std::string step : fuzz::split(a_case.story, ';')) {
     step.erase(0, step.find_first_not_of(' '));
@@ -44,6 +44,7 @@ StationState play(const Case& a_case) {
       model.fitted(1, {}, now);
     } else if (const auto sent = sent_by(rest)) {
       model.follow(*sent, exemptions, now);
+      exemptions.follow(*sent, now);
     } else {
       model.follow_line(sim::script::split_words(rest), now, 0);
     }
@@ -83,6 +84,10 @@ TEST(LineModel, ExpectsWhatTheOrdersLeaveWhereTheStepsAreSure) {
        "off", "off"},
       {"100 send 0C/2 port 66 01; 200 pulled; 300 fitted; 400 send 0B/0 00 00; 2400 send 0C/2 port 66 00",
        "off", "off", "off"},
+      // An activation that the line processor drops, under another number, activates nothing.
+      {"100 send 0C/2 port 66 01; 200 pulled; 300 fitted; 400 send 3C/3 01; 500 send 0B/0 00 00; "
+       "600 send 3C/3 00; 2600 send 0C/2 port 66 00",
+       "*", "off", "off"},
       // A ground fault that its chip finds leaves the line unfed until the card sees a hang-up.
       {"100 ground fault", "off", "off", "off", vinetic, false, "*"},
       {"100 ground fault; 200 line 66 lift; 1000 line 66 hangup; 9000 line 66 lift; 10000 line 66 hangup",
