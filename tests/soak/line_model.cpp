@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 namespace soak {
@@ -80,13 +81,22 @@ void LineModel::settle(Station& station, Milliseconds now) const {
 
 void LineModel::fitted(unsigned slot, const Fitting& fitting, Milliseconds now) {
   cards_[slot].seen_from = now + time_to_see_a_card;
+  for (unsigned port = 0; port < port_count; ++port) {
+    if (slot_of(port) == slot) without_lamps_[port] = true;
+  }
+  for (const Line& line : fitting.lines) {
+    without_lamps_[line.port] = !is_station(line) || fitting.card == "hybrid-slc";
+  }
   cards_[slot].has_dxt =
       std::ranges::any_of(fitting.lines, [](const Line& line) { return line.chip == "dxt"; });
 }
 
+// Card supervision sees the slot empty a while after; until it has seen a card come in again, an order may be
+// lost, even once the MP has activated or reset the slot.
 void LineModel::pulled(unsigned slot) {
   forget_lamps(slot, "a card pulled", true);
   cards_[slot].activated = false;
+  cards_[slot].seen_from = std::numeric_limits<Milliseconds>::max();
 }
 
 // A DuSLIC-xT chip that finds a ground fault, or a line test, disables the line until the next change of
@@ -133,12 +143,13 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
   const int64_t first = sent.byte(0);
   const bool station = sent.id == station_command_id;
   // A card that has come in takes no order until the MP activates it, nor before card supervision has seen it
-  // come in, which clears its lines; a dark lamp or a stopped ring that the order leaves as it was stays so.
-  // Once both, it keeps the orders while it is brought up: a ring is started once it runs, and stopped either
-  // way.
+  // come in, which clears its lines, and an empty slot none; a dark lamp or a stopped ring that the order
+  // leaves as it was stays so. Once both, it keeps the orders while it is brought up: a ring is started once
+  // it runs, and stopped either way. A card without lamps leaves the lamp as it was.
   const Card& card = cards_[slot_of(static_cast<unsigned>(sent.port))];
   const bool bringing_up = !card.activated || now < card.seen_from;
   if (station && sent.plain && first >= 0 && sent.sub == station_lamp) {
+    if (!bringing_up && without_lamps_[sent.port]) return;
     const bool dark = lamp.unknown.empty() && !lamp.lit && lamp.dark_unknown.empty();
     const bool lit_before = lamp.lit || !lamp.unknown.empty();
     lamp.dark_unknown.clear();

@@ -73,7 +73,7 @@ class LineModel {
   struct Card {
     bool activated = true;       // by the MP's bring-up at start
     bool has_dxt = false;        // whose modules an activation resets
-    Milliseconds seen_from = 0;  // by card supervision, once it has come in
+    Milliseconds seen_from = 0;  // by card supervision, once it has come in; never while the slot is empty
   };
 
   void forget_lamps(unsigned slot, const std::string& why, bool brought_up);
@@ -85,6 +85,9 @@ class LineModel {
   void settle(Station& station, Milliseconds now) const;
 
   std::array<Station, port_count> stations_{};
+  // Ports whose card keeps no lamp order, as the SLC hybrid and any line but a station: the port keeps the
+  // MP's last message waiting that a card took, and the next card in the slot shows that.
+  std::array<bool, port_count> without_lamps_{};
   std::array<Card, slot_count> cards_{};
   Milliseconds off_hook_time_ = default_off_hook_time;
 };

@@ -13,6 +13,9 @@ namespace {
 constexpr unsigned port = 66;
 const Line slac{.slot = 1, .port = port, .kind = "station", .chip = "codec"};
 const Line vinetic{.slot = 1, .port = port, .kind = "vxt station", .chip = "vxt"};
+const Fitting vxt8{.card = "vxt8", .lines = {vinetic}};
+// The SLC hybrid has no lamps.
+const Fitting hybrid_slc{.card = "hybrid-slc", .lines = {{.slot = 1, .port = port, .kind = "station"}}};
 
 struct Case {
   const char* story;  // steps at the given times, in ms: "100 line lift", "200 send 0C/4 port 66 00"
@@ -41,7 +44,9 @@ StationState play(const Case& a_case) {
     } else if (rest == "pulled") {
       model.pulled(1);
     } else if (rest == "fitted") {
-      model.fitted(1, {}, now);
+      model.fitted(1, vxt8, now);
+    } else if (rest == "fitted hybrid-slc") {
+      model.fitted(1, hybrid_slc, now);
     } else if (const auto sent = sent_by(rest)) {
       model.follow(*sent, exemptions, now);
       exemptions.follow(*sent, now);
@@ -88,6 +93,20 @@ TEST(LineModel, ExpectsWhatTheOrdersLeaveWhereTheStepsAreSure) {
       {"100 send 0C/2 port 66 01; 200 pulled; 300 fitted; 400 send 3C/3 01; 500 send 0B/0 00 00; "
        "600 send 3C/3 00; 2600 send 0C/2 port 66 00",
        "*", "off", "off"},
+      // Nor does an empty slot, once the MP has reset or activated it: the next card may show the lamp lit.
+      {"100 send 0C/2 port 66 01; 200 pulled; 3000 send 0B/2 00 00; 3500 send 0C/2 port 66 00; 5000 fitted; "
+       "5100 send 0B/0 00 00",
+       "*", "off", "off"},
+      {"100 send 0C/2 port 66 01; 200 pulled; 3000 send 0B/0 00 00; 3500 send 0C/2 port 66 00; 5000 fitted; "
+       "7100 send 0C/2 port 66 00",
+       "off", "off", "off"},
+      // A card without lamps keeps no lamp order: the port keeps what the card before it took, lit or dark.
+      {"100 send 0C/2 port 66 01; 200 pulled; 300 fitted hybrid-slc; 400 send 0B/0 00 00; "
+       "3000 send 0C/2 port 66 00; 4000 pulled; 4100 fitted; 4200 send 0B/0 00 00",
+       "*", "off", "off"},
+      {"100 pulled; 200 fitted hybrid-slc; 300 send 0B/0 00 00; 3000 send 0C/2 port 66 01; 4000 pulled; "
+       "4100 fitted; 4200 send 0B/0 00 00",
+       "off", "off", "off"},
       // A ground fault that its chip finds leaves the line unfed until the card sees a hang-up.
       {"100 ground fault", "off", "off", "off", vinetic, false, "*"},
       {"100 ground fault; 200 line 66 lift; 1000 line 66 hangup; 9000 line 66 lift; 10000 line 66 hangup",
