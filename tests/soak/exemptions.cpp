@@ -103,6 +103,10 @@ void Exemptions::fitted(unsigned number, const Fitting& fitting, Milliseconds no
   slot.reset_only = fitting.card.starts_with("uni ") || has_vinetic(fitting);
   slot.activated = false;
   note_bring_up(slot, false, now);
+  // Its set-up plugs a phone of the plain type into each of its digital lines.
+  for (unsigned port = 0; port < port_count; ++port) {
+    if (slot_of(port) == number) large_displays_[port] = false;
+  }
 }
 
 // Card supervision reports a card gone only once it has read the slot empty four times, so a universal card
@@ -123,6 +127,27 @@ void Exemptions::started_up() {
     slot.activated = true;
     slot.codecs_brought_up_by = 0;
   }
+}
+
+// A card whose phones draw more than 16 units, one for each line and three for a line with a large-display
+// phone, loses its line power until the MP activates it again; the board's digital lines keep theirs. Every
+// line counts, as each may have its phone; and every large-display phone that the card has had since it was
+// fitted, as its load lasts until its link is lost, which the plan cannot time.
+void Exemptions::phone_plugged(unsigned port, unsigned type) {
+  constexpr unsigned large_display = 2;
+  constexpr unsigned large_display_load = 3;
+  constexpr unsigned most_phone_load = 16;
+  const unsigned number = slot_of(port);
+  if (type != large_display || number == 0) return;
+  large_displays_[port] = true;
+  Slot& slot = slots_[number];
+  const auto phone_lines = std::ranges::count_if(
+      slot.fitting.lines, [](const Line& line) { return line.kind == "phone" || line.kind == "phone pair"; });
+  unsigned load = static_cast<unsigned>(phone_lines);
+  for (unsigned other = 0; other < port_count; ++other) {
+    if (slot_of(other) == number && large_displays_[other]) load += large_display_load - 1;
+  }
+  if (load > most_phone_load) slot.needs_activation = true;
 }
 
 // A universal card's modules are brought up each on its own; any other card as a whole.

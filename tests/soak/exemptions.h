@@ -39,6 +39,8 @@ class Exemptions {
   void board_register_fault(Milliseconds now, Milliseconds until);
   // A VINETIC-xT card loads itself again after a fault of its chip.
   void reloads(unsigned slot, Milliseconds now) { note_bring_up(slots_[slot], false, now); }
+  // A phone of the type that it names is plugged into a digital line.
+  void phone_plugged(unsigned port, unsigned type);
 
   // The MP's commands, as they go out.
   void follow(const Sent& sent, Milliseconds now);
@@ -123,6 +125,7 @@ class Exemptions {
   bool settings_changed_ = false;                 // by junk that any line may depend on
   std::array<bool, port_count> junk_settings_{};  // dropped, as they came for another line processor
   std::array<bool, port_count> junk_trunk_parameters_{};
+  std::array<bool, port_count> large_displays_{};  // since their card was fitted
 };
 
 }  // namespace soak

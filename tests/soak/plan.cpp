@@ -180,6 +180,12 @@ class Planner {
       const unsigned port = std::stoul(words[1].text) % port_count;
       line_model_.follow_line(words, now_, exemptions_.sampled_from(slot_of(port)));
     }
+    if (words.size() >= 3 && words[0].text == "phone" && words[2].text == "plug") {
+      constexpr unsigned plain_type = 0x30;
+      const bool typed = words.size() >= 5 && words[3].text == "type";
+      exemptions_.phone_plugged(std::stoul(words[1].text) % port_count,
+                                typed ? std::stoul(words[4].text, nullptr, 0) : plain_type);
+    }
     if (may_reload(step)) exemptions_.reloads(std::stoul(words[2].text) % slot_count, now_);
     if (needs_its_card(step) && words.size() >= 3) {
       const bool by_slot = words[0].text == "card" || words[1].text == "slot";
