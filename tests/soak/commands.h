@@ -31,6 +31,8 @@ constexpr int64_t station_lamp = 2;
 constexpr int64_t station_reversal = 4;
 constexpr int64_t card_restart_id = 0x2D;           // 2D/0
 constexpr int64_t line_processor_number_id = 0x3C;  // 3C/3
+constexpr int64_t console_id = 0x43;
+constexpr int64_t console_line = 2;  // a line typed at the maintenance console
 
 // A data byte of a step, or -1 where there is none.
 int64_t byte_value(const std::vector<sim::script::Word>& bytes, size_t at);

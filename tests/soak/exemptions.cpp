@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "sp_app/core/station_timings.h"
 
@@ -27,6 +28,21 @@ constexpr Milliseconds board_reset_delay = 10'000;
 constexpr std::array<int64_t, 4> default_hook_times{100, 4, 35, 80};
 constexpr std::array<int64_t, 4> default_trunk_timing{0x21, 0, 12, 30};
 constexpr unsigned line_processor_count = 3;
+
+// The fields of a port's trunk parameters that the trunks' calls read, with what the line processor starts
+// with, and the data byte of 09/0 that sets each field.
+enum TrunkParameter : size_t {
+  ring_off_time,
+  detection_time,  // of a ring or a seizure, in 50 ms ticks
+  answer_debounce,
+  loop_loss_time,  // in 100 ms ticks
+  release_guard,
+  wink_length,  // in 50 ms ticks
+  start_type,
+  early_caller_id,
+};
+constexpr std::array<int64_t, 13> default_trunk_parameters{7, 6, 4, 5, 6, 3, 0, 0, 0, 0, 6, 0, 0};
+constexpr std::array<size_t, 13> trunk_parameter_bytes{1, 3, 2, 4, 0, 5, 6, 7, 8, 9, 10, 11, 12};
 
 // The VINETIC-xT coefficients that a country selects: those of most of Europe, of Australia, or the rest's.
 int64_t coefficient_class(int64_t country) {
@@ -81,7 +97,10 @@ std::array<std::array<int64_t, 4>, 8> default_cadences() {
 
 Exemptions::Exemptions(unsigned country)
     : settings_at_start_{default_hook_times, default_cadences(), default_trunk_timing, country},
-      settings_(settings_at_start_) {}
+      settings_(settings_at_start_) {
+  trunk_parameters_.fill(default_trunk_parameters);
+  set_up_start_types_.fill(-1);
+}
 
 bool Exemptions::country_changed_for(const Line& line) const {
   const auto changed = [this](int64_t (*depends_on)(int64_t)) {
@@ -119,13 +138,14 @@ void Exemptions::pulled(unsigned number, bool may_go_unseen) {
     slot.needs_reset[place] = keeps_modules && slot.bring_up_may_fail[place];
   slot.bring_up_may_fail = {};
   slot.codec_fault_until = {};
+  slot.clock_read_back_fault = {};
   slot.needs_activation = false;
 }
 
 void Exemptions::started_up() {
   for (Slot& slot : slots_) {
     slot.activated = true;
-    slot.codecs_brought_up_by = 0;
+    slot.codecs_brought_up_by = {};
   }
 }
 
@@ -161,21 +181,37 @@ unsigned Exemptions::place_of(unsigned port) const {
 void Exemptions::codec_fault(unsigned port, Milliseconds now, Milliseconds until) {
   Slot& slot = slots_[slot_of(port)];
   const unsigned place = place_of(port);
-  if (now < slot.codecs_brought_up_by) note_bring_up_may_fail(slot, place);
+  if (now < slot.codecs_brought_up_by[place]) note_bring_up_may_fail(slot, place);
   slot.codec_fault_until[place] = std::max(slot.codec_fault_until[place], until);
 }
 
-// `again` where the bring-up is sure to run, so that it brings back a card whose last one failed.
-void Exemptions::note_bring_up(Slot& slot, bool again, Milliseconds now) {
+// The bring-up of a SLAC card, a QSLAC card or a trunk module counts a wrong read-back of the clock set-up
+// only while the console traces the read-backs (TRK E, SLI2 E), which no story types but junk might; an SLM
+// module's counts it, and a hybrid's is taken as one that does.
+void Exemptions::clock_read_back_fault(unsigned port, Milliseconds now, Milliseconds until) {
+  Slot& slot = slots_[slot_of(port)];
+  const std::string chip = chip_at(slot.fitting, port);
+  if (chip != "codec" && chip != "trm codec") return codec_fault(port, now, until);
+  slot.clock_read_back_fault[place_of(port)] = true;
+}
+
+bool Exemptions::may_have_failed_bring_up(const Slot& slot, unsigned place) const {
+  return slot.bring_up_may_fail[place] || (read_backs_may_be_traced_ && slot.clock_read_back_fault[place]);
+}
+
+// `again` where the bring-up is sure to run, so that it brings back a card whose last one failed. `only` the
+// module at that place, or the whole card.
+void Exemptions::note_bring_up(Slot& slot, bool again, Milliseconds now, std::optional<unsigned> only) {
   for (unsigned place = 0; place < module_places; ++place) {
+    if (only && place != *only) continue;
     if (now < slot.codec_fault_until[place]) {
       note_bring_up_may_fail(slot, place);
     } else if (again) {
       slot.bring_up_may_fail[place] = false;
     }
+    slot.codecs_brought_up_by[place] = now + longest_codec_bring_up;
   }
   slot.sampled_from = now + longest_bring_up;
-  slot.codecs_brought_up_by = now + longest_codec_bring_up;
 }
 
 // The MP's next activation tries a failed card again, but only its reset a failed module or VINETIC-xT.
@@ -212,6 +248,20 @@ bool Exemptions::is_taken(const Sent& card_command) const {
 // Under another line processor's number the card's settings are dropped.
 void Exemptions::follow_set_up(const Sent& sent, unsigned port) {
   if (sent.id == settings_id && renumbered_) junk_settings_[port] = true;
+  if (sent.id == settings_id && sent.sub == trunk_parameters && sent.port == port) {
+    follow_trunk_parameters(sent, sent.plain && !renumbered_);
+    set_up_start_types_[port] = trunk_parameters_[port][start_type];
+  }
+}
+
+// 09/0 sets the trunk parameters of the port that it names, whatever card is there, and the port keeps them
+// when another card comes in its place. A digit pause of 255 is taken as 2 s.
+void Exemptions::follow_trunk_parameters(const Sent& sent, bool surely) {
+  constexpr size_t digit_pause = 10;
+  for (size_t field = 0; field < default_trunk_parameters.size(); ++field) {
+    const int64_t value = sent.read(trunk_parameter_bytes[field]);
+    set(trunk_parameters_[sent.port][field], field == digit_pause && value == 0xFF ? 20 : value, surely);
+  }
 }
 
 // Only a plain command for this line processor's own number is sure to be taken; under another number, or
@@ -248,6 +298,13 @@ void Exemptions::follow_station_timing(const Sent& sent) {
         set(settings_.cadences[number][at], sent.read(4 + at), surely && kind == 1 && cadence >= 0);
     }
   }
+}
+
+// The make ratio and the pulse rate time only the digits that the registers' dialler sends, and no trunk's
+// call dials out; the ring-down times time a ring-down trunk's rings.
+bool Exemptions::ring_down_timing_changed() const {
+  return !std::ranges::equal(std::span(settings_.trunk_timing).last(2),
+                             std::span(settings_at_start_.trunk_timing).last(2));
 }
 
 // 08/0: what the registers' dialler and the ring-down trunks time by.
@@ -294,10 +351,17 @@ void Exemptions::follow(const Sent& sent, Milliseconds now) {
   }
   if (sent.id == settings_id && sent.port >= 0 && sent.port < port_count) {
     // Of a port's settings only the trunk parameters are ones that its calls need, and only a trunk's.
-    if (sent.sub == trunk_parameters || sent.sub < 0) junk_trunk_parameters_[sent.port] = true;
-    if (is_brought_up_by_attributes(sent)) note_bring_up(slots_[slot_of(sent.port)], false, now);
+    if (sent.sub == trunk_parameters || sent.sub < 0) {
+      junk_trunk_parameters_[sent.port] = true;
+      follow_trunk_parameters(sent, sent.sub == trunk_parameters && sent.plain && !renumbered_);
+    }
+    // A universal card's new trunk attributes bring up only the trunk module that they are for.
+    if (is_brought_up_by_attributes(sent))
+      note_bring_up(slots_[slot_of(sent.port)], false, now, place_of(static_cast<unsigned>(sent.port)));
   }
   if (sent.id == card_command_id) follow_card_command(sent, now);
+  if (sent.id < 0 || (sent.id == console_id && (sent.sub < 0 || sent.sub == console_line)))
+    read_backs_may_be_traced_ = true;
 }
 
 // New line attributes bring up again a SLAC card, for its stations, and a QSLAC card or a trunk module, for
@@ -329,15 +393,51 @@ void Exemptions::follow_card_command(const Sent& sent, Milliseconds now) {
   if (activates && number == 0) note_board_bring_up(sent, now);
 }
 
+// Whether the trunk's call goes as its set-up's parameters let it, with those that junk has left. A ring or a
+// seizure seen for more than the detection time is reported, up to 8 ticks within 450 ms, and so within the
+// second that the call waits. The call rings, or seizes, steadily until it is answered, and the far end keeps
+// its battery or E lead until it clears, so the ring-off time, the release guard (the call waits three
+// minutes for its release) and the charging, reversal, dialling and path settings time or signal nothing that
+// it meets.
+// - A loop-start or ground-start trunk holds its ring back for a caller-ID window that no answer ends where
+//   caller ID comes before the first ring. Its answer debounce ends within the wait for the release, and its
+//   loop-loss time times a loss that the call never has.
+// - An E&M trunk's start type picks its call. After a wink (start types 1 and 2) 300 ms after the seizure's
+//   report, it reports digits only once the wink is over: at most 3 ticks, so that it ends before the far
+//   end dials, 500 ms after that report. The far end's dial pulses break the E lead for less than 200 ms,
+//   which a loop-loss time of 2 ticks or more outlasts, and its clearing must be reported within the 2 s
+//   that the call waits: 12 ticks at most. One that goes straight to talk (start type 3) reports the
+//   clearing before its answer delay (the debounce and 3 ticks of 100 ms) is over, so that delay must end
+//   within the second that the call waits after the answer: 4 ticks at most.
+// The DID/DOD card's, the DID trunks', the ring-down trunks' and the spans' calls read more of them.
+bool Exemptions::call_keeps_its_parameters(const Line& line) const {
+  constexpr int64_t longest_detection_time = 8;
+  if (line.port >= port_count) return false;
+  const std::array<int64_t, 13>& parameters = trunk_parameters_[line.port];
+  const auto within = [&](TrunkParameter field, int64_t low, int64_t high) {
+    return parameters[field] >= low && parameters[field] <= high;
+  };
+  if (!within(detection_time, 0, longest_detection_time)) return false;
+  if (line.kind == "loop" || line.kind == "ground")
+    return parameters[early_caller_id] >= 0 && parameters[early_caller_id] != 1;
+  if (line.kind != "tie" || !slots_[line.slot].fitting.card.starts_with("em")) return false;
+  const int64_t start = set_up_start_types_[line.port];
+  constexpr int64_t straight_to_talk = 3;
+  if (start < 0 || parameters[start_type] != start || !within(loop_loss_time, 2, 12)) return false;
+  if ((start == 1 || start == 2) && !within(wink_length, 0, 3)) return false;
+  return start != straight_to_talk || within(answer_debounce, 0, 4);
+}
+
 std::string Exemptions::needs_help(const Line& line) const {
   const Slot& slot = slots_[line.slot];
-  if (slot.bring_up_may_fail[place_of(line.port)]) return "a bring-up under a codec fault";
+  if (may_have_failed_bring_up(slot, place_of(line.port))) return "a bring-up under a codec fault";
   if (line.slot == 0 && board_bring_up_may_fail_) return "a bring-up under a register fault";
   if (slot.needs_reset[place_of(line.port)]) return "a reset";
   if (slot.needs_activation) return "an activation";
   if (settings_changed()) return "junk settings of the line processor";
   if (line.port < port_count && junk_settings_[line.port]) return "junk settings of the port";
-  if (is_trunk(line) && line.port < port_count && junk_trunk_parameters_[line.port])
+  if (is_trunk(line) && line.port < port_count && !call_keeps_its_parameters(line) &&
+      junk_trunk_parameters_[line.port])
     return "junk settings of the port";
   if (line.kind == "phone pair" && line.port + 1 < port_count && junk_settings_[line.port + 1])
     return "junk settings of the port";
@@ -345,7 +445,7 @@ std::string Exemptions::needs_help(const Line& line) const {
   if (is_station(line) && (settings_.hook_times != settings_at_start_.hook_times ||
                            settings_.cadences != settings_at_start_.cadences))
     return "junk station timing";
-  if (is_trunk(line) && settings_.trunk_timing != settings_at_start_.trunk_timing) return "junk trunk timing";
+  if (line.kind == "ringdown" && ring_down_timing_changed()) return "junk trunk timing";
   return {};
 }
 

@@ -36,6 +36,8 @@ class Exemptions {
   // A codec fault of the slot's card, or a stuck register of the board's last digital line, from now until
   // then.
   void codec_fault(unsigned port, Milliseconds now, Milliseconds until);
+  // A codec whose clock set-up reads back wrong, from now until then.
+  void clock_read_back_fault(unsigned port, Milliseconds now, Milliseconds until);
   void board_register_fault(Milliseconds now, Milliseconds until);
   // A VINETIC-xT card loads itself again after a fault of its chip.
   void reloads(unsigned slot, Milliseconds now) { note_bring_up(slots_[slot], false, now); }
@@ -52,8 +54,11 @@ class Exemptions {
   // A card that waits for a reset or an activation ends its lines' alarms only once it runs again.
   bool waits_for_help(unsigned slot) const { return waits_for_reset(slot) || slots_[slot].needs_activation; }
   bool waits_for_reset(unsigned slot) const {
-    return std::ranges::count(slots_[slot].needs_reset, true) > 0 ||
-           std::ranges::count(slots_[slot].bring_up_may_fail, true) > 0;
+    if (std::ranges::count(slots_[slot].needs_reset, true) > 0) return true;
+    for (unsigned place = 0; place < module_places; ++place) {
+      if (may_have_failed_bring_up(slots_[slot], place)) return true;
+    }
+    return false;
   }
   bool needs_activation_only(unsigned slot) const { return slots_[slot].needs_activation; }
   // Junk that any line may depend on: every line and receiver waits for the MP's settings.
@@ -80,7 +85,9 @@ class Exemptions {
     // and waits for the MP.
     std::array<bool, module_places> bring_up_may_fail{};
     std::array<Milliseconds, module_places> codec_fault_until{};
-    Milliseconds codecs_brought_up_by = 0;
+    // A codec whose clock set-up read back wrong, which fails the bring-up only while read-backs are traced.
+    std::array<bool, module_places> clock_read_back_fault{};
+    std::array<Milliseconds, module_places> codecs_brought_up_by{};
     // By the MP since it was fitted or its bring-up failed; another activation leaves its codecs as they are.
     bool activated = false;
     bool needs_activation = false;  // what it has lost comes back only when the MP activates it
@@ -103,14 +110,18 @@ class Exemptions {
   bool timing_is_surely_taken(const Sent& sent, bool taken_when_unnamed) const;
   void follow_station_timing(const Sent& sent);
   void follow_trunk_timing(const Sent& sent);
+  bool ring_down_timing_changed() const;
   void follow_configuration(const Sent& sent);
+  void follow_trunk_parameters(const Sent& sent, bool surely);
   bool country_changed_for(const Line& line) const;
-  void note_bring_up(Slot& slot, bool again, Milliseconds now);
+  void note_bring_up(Slot& slot, bool again, Milliseconds now, std::optional<unsigned> only = {});
   unsigned place_of(unsigned port) const;
   void note_bring_up_may_fail(Slot& slot, unsigned place);
   void note_board_bring_up(const Sent& sent, Milliseconds now);
   void follow_card_command(const Sent& sent, Milliseconds now);
   bool is_brought_up_by_attributes(const Sent& sent) const;
+  bool call_keeps_its_parameters(const Line& line) const;
+  bool may_have_failed_bring_up(const Slot& slot, unsigned place) const;
 
   std::array<Slot, slot_count> slots_{};
   bool renumbered_ = false;
@@ -120,11 +131,16 @@ class Exemptions {
   const Settings settings_at_start_;
   Settings settings_;
   bool vinetic_class_changed_ = false;
+  bool read_backs_may_be_traced_ = false;  // by the console (43/2)
   // Line processors that the MP may have configured (0A/1): the timing of another one is then its own.
   std::array<bool, 3> may_be_configured_{true, false, false};
   bool settings_changed_ = false;                 // by junk that any line may depend on
   std::array<bool, port_count> junk_settings_{};  // dropped, as they came for another line processor
   std::array<bool, port_count> junk_trunk_parameters_{};
+  // Each port's trunk parameters (09/0), field by field as the line processor keeps them, -1 where in doubt;
+  // and the start type that its card's set-up gave it.
+  std::array<std::array<int64_t, 13>, port_count> trunk_parameters_;
+  std::array<int64_t, port_count> set_up_start_types_;
   std::array<bool, port_count> large_displays_{};  // since their card was fitted
 };
 

@@ -35,10 +35,13 @@ bool needs_its_card(const std::string& step) {
 }
 
 // A bring-up resets each codec before it programs it, and reads no clock failure; a channel cleared before it
-// is programmed anew. A VINETIC-xT whose chip fills its inbox, or gives no reply, or an oversized or late
-// one, fails every load.
+// is programmed anew. A codec whose clock set-up (46) reads back wrong is its own case, below. A VINETIC-xT
+// whose chip fills its inbox, or gives no reply, or an oversized or late one, fails every load.
 bool may_fail_bring_up(const std::string& step) {
-  if (step.starts_with("codec ")) return !step.ends_with(" clock fails") && !step.ends_with(" cleared");
+  if (step.starts_with("codec ")) {
+    return !std::ranges::any_of(std::array{" clock fails", " cleared", " mended", " stuck 46"},
+                                [&](const char* fault) { return step.ends_with(fault); });
+  }
   return step.starts_with("vxt slot ") &&
          std::ranges::any_of(std::array{" fault full", " fault noreply", " fault oversized", " fault late"},
                              [&](const char* fault) { return step.ends_with(fault); });
@@ -139,6 +142,7 @@ class Planner {
   Milliseconds begin(const std::string& story, const Line& line, Milliseconds start) {
     Milliseconds time = start;
     bool codec_fault = false;
+    bool clock_read_back_fault = false;
     bool board_register_fault = false;
     for (const std::string& step : tell(story, line)) {
       if (step.starts_with("wait ")) {
@@ -146,10 +150,16 @@ class Planner {
       } else {
         agenda_.emplace(time, Due{line.slot, step});
         codec_fault = codec_fault || may_fail_bring_up(step);
+        clock_read_back_fault =
+            clock_read_back_fault || (step.starts_with("codec ") && step.ends_with(" stuck 46"));
         board_register_fault = board_register_fault || sticks_last_board_line(step);
       }
     }
-    if (codec_fault) exemptions_.codec_fault(line.port, start, time);
+    if (codec_fault) {
+      exemptions_.codec_fault(line.port, start, time);
+    } else if (clock_read_back_fault) {
+      exemptions_.clock_read_back_fault(line.port, start, time);
+    }
     if (board_register_fault) exemptions_.board_register_fault(start, time);
     return time;
   }
