@@ -57,12 +57,16 @@ int64_t receiver_tones(int64_t country) {
   return country == 0 || country == 1 || country == 29 ? 0 : 1;
 }
 
-// What of the country a line's calls depend on: the stations' ring mode, the DID table and the trunks'
-// shortest metering pulse. The gains and coefficients that it selects change no signal.
+// What of the country a line's calls depend on: the stations' ring mode; the DID trunks' table, and within
+// its second table the states of countries 4 and 13; and the spans' shortest metering pulse. The analog
+// trunks' calls meet no meter pulse, and the loop-start trunks' own ways in countries 3, 13, 19, 23 and 24
+// watch the idle line's polarity, report a reversal or meter pulses, or supervise outgoing calls: none ends
+// an incoming call. The gains and coefficients that it selects change no signal.
 int64_t ring_mode(int64_t country) { return country < 0 ? -1 : country > 1; }
 int64_t did_table(int64_t country) {
   if (country < 0) return -1;
-  return std::ranges::count(std::array{2, 4, 6, 7, 9, 11, 13, 15, 19, 20}, country) > 0;
+  if (std::ranges::count(std::array{2, 6, 7, 9, 11, 15, 19, 20}, country) > 0) return 1;
+  return country == 4 || country == 13 ? country : 0;
 }
 int64_t metering(int64_t country) { return country < 0 ? -1 : country == 14; }
 
@@ -107,8 +111,8 @@ bool Exemptions::country_changed_for(const Line& line) const {
     return depends_on(settings_.country) != depends_on(settings_at_start_.country);
   };
   if (is_station(line)) return changed(ring_mode);
-  if (line.kind == "did") return changed(did_table) || changed(metering);
-  return is_trunk(line) && changed(metering);
+  if (line.kind == "did") return changed(did_table);
+  return (line.kind == "cas span" || line.kind == "pri span") && changed(metering);
 }
 
 bool Exemptions::receivers_changed() const {
@@ -323,7 +327,7 @@ void Exemptions::follow_configuration(const Sent& sent) {
   const int64_t line_processor = sent.read(0);
   if (line_processor >= line_processor_count) return;
   const bool may_be_this = line_processor < 0 || renumbered_ || line_processor == 0;
-  if (may_be_this) set(settings_.country, sent.read(1), is_surely_for_this(line_processor));
+  if (may_be_this) set(settings_.country, sent.read(1), sent.plain && is_surely_for_this(line_processor));
   for (unsigned number = 0; number < line_processor_count; ++number) {
     if (line_processor < 0 || line_processor == number) may_be_configured_[number] = true;
   }

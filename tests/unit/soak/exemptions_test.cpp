@@ -179,5 +179,34 @@ TEST(Exemptions, LeaveOutOnlyTheRingDownTrunksAfterJunkTrunkTiming) {
   }
 }
 
+// Junk that may have changed the country (0A/1) leaves out a line only where the country's selections change
+// its call: the stations' ring mode, the DID trunks' states, the spans' metering.
+TEST(Exemptions, LeaveOutOnlyTheLinesWhoseCallsTheJunkCountryChanges) {
+  const struct {
+    unsigned from;
+    const char* junk;
+    const char* left_out;  // the kinds of line
+  } cases[] = {
+      {5, "send 0A/1 00 0E", "cas span"},
+      {5, "send 0A/1 00 00", "station"},
+      {2, "send 0A/1 00 06", ""},
+      {2, "send 0A/1 00 0D", "did"},
+      {13, "send 0A/1 00 04", "did"},
+      {5, "send 0A/1 00 03 \"x\"", ""},
+      {5, "send 0A/1 len 9 00 00", "station did cas span"},
+  };
+  for (const auto& a_case : cases) {
+    SCOPED_TRACE(a_case.junk);
+    Exemptions exemptions(a_case.from);
+    exemptions.follow(*sent_by(a_case.junk), 1'000);
+    std::string left_out;
+    for (const char* kind : {"station", "loop", "tie", "ground", "ringdown", "did", "cas span"}) {
+      if (!exemptions.needs_help({.slot = 1, .port = 64, .kind = kind}).empty())
+        left_out += (left_out.empty() ? "" : " ") + std::string(kind);
+    }
+    EXPECT_EQ(left_out, a_case.left_out);
+  }
+}
+
 }  // namespace
 }  // namespace soak
