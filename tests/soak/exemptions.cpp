@@ -446,8 +446,9 @@ std::string Exemptions::needs_help(const Line& line) const {
   if (line.kind == "phone pair" && line.port + 1 < port_count && junk_settings_[line.port + 1])
     return "junk settings of the port";
   if (country_changed_for(line)) return "junk country";
+  // A station's call rings it with the first cadence (0C/1 01).
   if (is_station(line) && (settings_.hook_times != settings_at_start_.hook_times ||
-                           settings_.cadences != settings_at_start_.cadences))
+                           settings_.cadences.front() != settings_at_start_.cadences.front()))
     return "junk station timing";
   if (line.kind == "ringdown" && ring_down_timing_changed()) return "junk trunk timing";
   return {};

@@ -208,5 +208,28 @@ TEST(Exemptions, LeaveOutOnlyTheLinesWhoseCallsTheJunkCountryChanges) {
   }
 }
 
+// Junk station timing (08/1) leaves the stations out where it may have changed their hook times or the first
+// cadence, with which their calls ring them.
+TEST(Exemptions, LeaveOutTheStationsOnlyWhereJunkTimingChangesTheirCalls) {
+  const struct {
+    const char* junk;
+    const char* why;
+  } cases[] = {
+      {"send 08/1 01 00 00 03 01 01 01 01", ""},
+      {"send 08/1 01 00 00 00 01 01 01 01", "junk station timing"},
+      {"send 08/1 01 00 00 00 04 02 04 1E", ""},
+      {"send 08/1 01 00 00 03 01 \"x\"", ""},
+      {"send 08/1 01 00 00 \"x\"", "junk station timing"},
+      {"send 08/1 00 00 00 64 05 23 50", "junk station timing"},
+      {"send 08/1 00 00 00 64 04 23 50", ""},
+  };
+  for (const auto& a_case : cases) {
+    SCOPED_TRACE(a_case.junk);
+    Exemptions exemptions(5);
+    exemptions.follow(*sent_by(a_case.junk), 1'000);
+    EXPECT_EQ(exemptions.needs_help({.slot = 1, .port = 64, .kind = "station"}), a_case.why);
+  }
+}
+
 }  // namespace
 }  // namespace soak
