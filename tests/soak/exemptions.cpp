@@ -309,7 +309,7 @@ std::string Exemptions::needs_help(const Line& line) const {
   if (line.port < port_count && junk_settings_[line.port]) return "junk settings of the port";
   if (is_trunk(line) && line.port < port_count && junk_trunk_parameters_[line.port])
     return "junk settings of the port";
-  if (line.kind == "phone pair" && line.port + 1 < port_count && junk_settings_[line.port + 1])
+  if (line.kind.starts_with("phone pair") && line.port + 1 < port_count && junk_settings_[line.port + 1])
     return "junk settings of the port";
   if (country_changed_for(line)) return "junk country";
   if (is_station(line) && (settings_.hook_times != settings_at_start_.hook_times ||
