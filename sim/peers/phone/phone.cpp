@@ -21,7 +21,13 @@ PhoneLink* link_at(unsigned port) {
   return line ? static_cast<PhoneLink*>(&line->end()) : nullptr;
 }
 
-void put(unsigned port, const Terminal& terminal) {
+// What the stories have withheld stays withheld, whatever is plugged in, until they resume it.
+void put(unsigned port, Terminal terminal) {
+  const Terminal& socket = terminal_at(port);
+  terminal.withholds_acks = socket.withholds_acks;
+  terminal.withholds_keep_alives = socket.withholds_keep_alives;
+  terminal.withholds_type = socket.withholds_type;
+  terminal.withholds_version = socket.withholds_version;
   terminal_at(port) = terminal;
   if (PhoneLink* link = link_at(port)) link->plug_changed(port);
 }

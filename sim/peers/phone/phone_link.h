@@ -14,7 +14,7 @@ struct Terminal {
   bool capable = false;  // of carrying a CTI module
 
   // What it leaves undone: each until it has been resumed as often as it was withheld, so that overlapping
-  // stories keep it undone until the last of them resumes it.
+  // stories keep it undone until the last of them resumes it. A terminal plugged in takes them over.
   unsigned withholds_acks = 0;
   unsigned withholds_keep_alives = 0;
   unsigned withholds_type = 0;
