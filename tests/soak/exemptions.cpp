@@ -443,7 +443,7 @@ std::string Exemptions::needs_help(const Line& line) const {
   if (is_trunk(line) && line.port < port_count && !call_keeps_its_parameters(line) &&
       junk_trunk_parameters_[line.port])
     return "junk settings of the port";
-  if (line.kind == "phone pair" && line.port + 1 < port_count && junk_settings_[line.port + 1])
+  if (line.kind.starts_with("phone pair") && line.port + 1 < port_count && junk_settings_[line.port + 1])
     return "junk settings of the port";
   if (country_changed_for(line)) return "junk country";
   // A station's call rings it with the first cadence (0C/1 01).

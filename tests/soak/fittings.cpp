@@ -27,7 +27,7 @@ constexpr Hardware cards[] = {
     {"slac16", {16, "station", "codec"}},
     {"vxt8", {8, "vxt station", "vxt"}},
     {"vxt16", {16, "vxt station", "vxt"}},
-    {"dli8", {8, "phone pair", "qdasl", 2}},
+    {"dli8", {4, "phone pair", "qdasl", 2}, {4, "phone pair with voice mail", "pair voice mail qdasl", 2}},
     {"dli16", phones(16)},
     {"hybrid-slc", {8, "station"}, phones(8)},
     {"hybrid-slac", {8, "station", "hybrid codec"}, phones(8)},
@@ -60,7 +60,8 @@ constexpr Hardware cards[] = {
     {"empty"},
 };
 
-constexpr Hardware daughter_boards[] = {{"dlm", phones(4)}, {"dlm", phones(4)}, {"unserved"}, {"empty"}};
+constexpr Hardware daughter_boards[] = {
+    {"dlm", phones(4)}, {"dlm", phones(3), {1, "voice mail", "voice mail qdasl"}}, {"unserved"}, {"empty"}};
 
 constexpr Hardware modules[] = {
     {"dlm", phones(4)},

@@ -74,6 +74,7 @@ class Planner {
     Steps trouble = std::exchange(script_, {});
     recover();
     write("alarms ended");
+    write("cti modules down");
     return {trouble, script_, checked_, left_out_};
   }
 
@@ -359,6 +360,8 @@ class Planner {
       if (exemptions_.waits_for_help(slot)) waiting += std::to_string(slot);
     }
     write(waiting.empty() ? "alarms ended" : "alarms ended except " + waiting);
+    // Every story that brings a phone's CTI module up takes it down again, and the MP hears of it.
+    write(waiting.empty() ? "cti modules down" : "cti modules down except " + waiting);
     std::vector<Line> checked;
     for (const Line& line : lines()) {
       const bool access = line.kind == "access pair";
