@@ -98,6 +98,7 @@ class Planner {
         {"$access+1", decimal(access + 1)},
         {"$access", decimal(access)},
         {"$slot", decimal(line.slot)},
+        {"$channel", byte(line.port % 2)},
         {"$card", byte(card_number_of(line.slot))},
         {"$country", byte(country_)},
         {"$law", byte(a_law_)},
@@ -166,12 +167,46 @@ class Planner {
       if (then > now_) script_.push_back(sim::format("wait %ums", then - now_));
       now_ = std::max(now_, then);
     };
-    for (; !agenda_.empty() && agenda_.begin()->first <= time; agenda_.erase(agenda_.begin())) {
+    const auto due = [time](const auto& queue) { return !queue.empty() && queue.begin()->first <= time; };
+    while (due(agenda_) || due(open_loop_checks_)) {
+      if (due(open_loop_checks_) &&
+          (!due(agenda_) || open_loop_checks_.begin()->first <= agenda_.begin()->first)) {
+        wait_until(open_loop_checks_.begin()->first);
+        check_open_loop(open_loop_checks_.begin()->second);
+        open_loop_checks_.erase(open_loop_checks_.begin());
+        continue;
+      }
       wait_until(agenda_.begin()->first);
       follow(agenda_.begin()->second.step);
       script_.push_back(agenda_.begin()->second.step);
+      agenda_.erase(agenda_.begin());
     }
     wait_until(time);
+  }
+
+  // A loop that the MP opened on a DuSLIC-xT station stays unfed for its time, whatever the line's chip goes
+  // through meanwhile: it is looked at shortly before the time is up, unless an order of the MP's may have
+  // ended it sooner. In country 18 it lasts 40 ms.
+  void plan_open_loop_check(const Sent& sent) {
+    constexpr Milliseconds shortest_checked = 1'500;
+    constexpr Milliseconds before_its_end = 400;
+    const unsigned port = static_cast<unsigned>(sent.port);
+    const Milliseconds time = static_cast<Milliseconds>(sent.byte(0)) * 100;
+    if (country_ == 18 || time < shortest_checked || !is_dxt_station(port)) return;
+    open_loop_checks_.emplace(now_ + time - before_its_end, port);
+  }
+
+  void check_open_loop(unsigned port) {
+    if (!line_model_.surely_open(port, now_) || !is_dxt_station(port)) return;
+    const auto line = std::ranges::find(slots_[slot_of(port)].fitting.lines, port, &Line::port);
+    if (!exemptions_.needs_help(*line).empty()) return;
+    ++checked_["open loops under way"];
+    script_.push_back(sim::format("line %u show", port));
+    script_.push_back(sim::format("expect 1ms line %u shows feed off *", port));
+  }
+
+  bool is_dxt_station(unsigned port) const {
+    return port < port_count && chip_at(slots_[slot_of(port)].fitting, port) == "dxt";
   }
 
   void follow(const std::string& step) {
@@ -185,8 +220,7 @@ class Planner {
       const bool by_slot = words[0].text == "card" || words[1].text == "slot";
       const unsigned number = std::stoul(words[words[1].text == "slot" ? 2 : 1].text);
       line_model_.chip_fault(by_slot ? number % slot_count : slot_of(number % port_count));
-      if (step.ends_with(" fault ground") || step.ends_with(" fault linetest"))
-        line_model_.disabled_by_chip(number);
+      if (words[0].text == "dxt") line_model_.follow_dxt(words, now_);
     }
     const auto sent = sent_by(step);
     if (!sent) return;
@@ -195,6 +229,9 @@ class Planner {
       exemptions_.reloads(slot_of(sent->port), now_);
     line_model_.follow(*sent, exemptions_, now_);
     exemptions_.follow(*sent, now_);
+    if (sent->id == station_command_id && sent->sub == station_open_loop && sent->port >= 0 &&
+        line_model_.surely_open(static_cast<unsigned>(sent->port), now_))
+      plan_open_loop_check(*sent);
   }
 
   std::vector<Line> lines() const {
@@ -306,6 +343,21 @@ class Planner {
     advance_to(std::max(slots_[1].next_due, slots_[2].next_due));
     insert_due_cards();
     if (!agenda_.empty()) advance_to(agenda_.rbegin()->first);
+    close_lines();
+    if (!agenda_.empty()) advance_to(agenda_.rbegin()->first);
+  }
+
+  // Where a line's chip has a closing story, its last trouble is one: a fault under the MP's orders or its
+  // user's steps, so that the check before the MP's help looks at what the recovery left. One follows the
+  // other once the chip has recovered, so that each finds its line settled.
+  void close_lines() {
+    constexpr Milliseconds time_to_settle = 16'000;
+    constexpr Milliseconds spread = 4'000;
+    Milliseconds start = now_;
+    for (const Line& line : lines()) {
+      if (!stories_.has(line.chip + " closing")) continue;
+      start = begin("<" + line.chip + " closing>", line, start + dice_.below(spread)) + time_to_settle;
+    }
   }
 
   void for_each_line(const std::string& section) {
@@ -398,9 +450,9 @@ class Planner {
       for (const std::string& why : state.left_out) ++left_out_[why];
       ++checked_["station states"];
       script_.push_back(sim::format("line %u show", line.port));
-      script_.push_back(sim::format("expect 1ms line %u shows feed %s lamp %s reversal %s ringing %s path *",
+      script_.push_back(sim::format("expect 1ms line %u shows feed %s lamp %s reversal %s ringing %s path %s",
                                     line.port, state.feed.c_str(), state.lamp.c_str(), state.reversal.c_str(),
-                                    state.ringing.c_str()));
+                                    state.ringing.c_str(), state.path.c_str()));
     }
   }
 
@@ -431,6 +483,7 @@ class Planner {
   LineModel line_model_;
   std::vector<Line> lines_at_load_;
   std::multimap<Milliseconds, Due> agenda_;
+  std::multimap<Milliseconds, unsigned> open_loop_checks_;  // of a port
   Milliseconds now_ = 0;
   Steps script_;
   std::array<int64_t, port_count> start_types_{};  // a trunk's, from the settings of its card's set-up
