@@ -139,10 +139,25 @@ void LineModel::disabled_by_chip(unsigned port, Milliseconds now) {
 // a disabled line: its chip reports it, and the line stays off. Junk events may fake a lift.
 void LineModel::follow_dxt(const std::vector<sim::script::Word>& words, Milliseconds now) {
   const unsigned port = std::stoul(words[1].text) % port_count;
+  const unsigned module = port - port % ports_per_module;
+  Milliseconds& recovering_until = recovering_until_[port / ports_per_module];
   const bool fault = words.size() == 4 && words[2].text == "fault";
+  // Its line's faults, a clock failure and mailbox errors are only counted or printed; anything else, as
+  // junk events or a chip that fails a step, may have the module brought up again.
+  const bool only_counted =
+      fault || (words.size() > 2 && (words[2].text == "clock" || words[2].text == "mailbox"));
+  if (!only_counted) recovering_until = now + longest_chip_recovery;
+  for (unsigned line = module; line < module + ports_per_module; ++line) {
+    if (!only_counted) stations_[line].surely_hot_until.reset();
+  }
+  // A thermal rest lasts ten ticks of 100 ms after the one that disables the line.
+  constexpr Milliseconds shortest_rest = 900;
+  const Card& card = cards_[slot_of(port)];
+  if (fault && words[3].text == "thermal" && now >= recovering_until && now >= commands_unsure_until_ &&
+      card.activated && now >= card.seen_from && now >= card.restarted_until)
+    stations_[port].surely_hot_until = now + shortest_rest;
   if (fault && (words[3].text == "ground" || words[3].text == "linetest")) return disabled_by_chip(port, now);
   if (stations_[port].surely_disabled && is_closure_event(words, port)) return;
-  const unsigned module = port - port % ports_per_module;
   for (unsigned line = module; line < module + ports_per_module; ++line) {
     stations_[line].surely_disabled = false;
     stations_[line].unsettled_until = now + longest_chip_recovery;
@@ -257,7 +272,10 @@ void LineModel::follow_open_loops(const Sent& sent, bool renumbered, Millisecond
       keeps_open = framed && leaves_lamps(sent.id);
       keeps_disabled = keeps_open;
     }
+    // A hot line waits for the rest's end, whatever the MP orders it.
+    const bool keeps_hot = keeps_open || (named && (for_a_station || sent.id <= 0x03) && !renumbered);
     if (!keeps_open) station.surely_open_until.reset();
+    if (!keeps_hot) station.surely_hot_until.reset();
     if (!keeps_disabled) station.surely_disabled = false;
   }
   if (!for_a_station || sent.sub != station_open_loop || sent.byte(0) < 0) return;
@@ -310,6 +328,7 @@ void LineModel::forget_lamps(unsigned slot, const std::string& why, bool brought
     if (station.lit) station.unknown = why;
     if (station.ringing) station.ring_unknown = why;
     station.surely_open_until.reset();
+    station.surely_hot_until.reset();
     station.surely_disabled = false;
     if (brought_up) {
       station.reversal_ordered = false;
@@ -389,7 +408,9 @@ StationState LineModel::expected(const Line& line, bool by_polarity, Millisecond
   if (!station.ring_unknown.empty()) {
     doubt("ringing", station.ring_unknown);
   } else if (station.ringing) {
-    doubt("ringing", "rung");
+    // A DuSLIC-xT module that is brought up again keeps the MP's last ring order for it.
+    state.rings = line.chip == "dxt" && station.feed_unknown.empty() && !station.off_hook;
+    if (!state.rings) doubt("ringing", "rung");
   } else {
     state.ringing = "off";
   }

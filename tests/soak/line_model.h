@@ -24,6 +24,7 @@ struct StationState {
   std::string reversal = "*";
   std::string ringing = "*";
   std::string path = "*";
+  bool rings = false;                 // a ring that surely goes on in its cadence
   std::vector<std::string> left_out;  // "reversal, a reversal ordered" and the like
 };
 
@@ -45,6 +46,10 @@ class LineModel {
   // Whether a loop that the MP opened (0C/0) must still be unfed now.
   bool surely_open(unsigned port, Milliseconds now) const {
     return stations_[port].surely_open_until && now < *stations_[port].surely_open_until;
+  }
+  // Whether a DuSLIC-xT line's thermal rest must still keep it unfed now.
+  bool surely_hot(unsigned port, Milliseconds now) const {
+    return stations_[port].surely_hot_until && now < *stations_[port].surely_hot_until;
   }
   // Why the lit lamp of a station on `card` is not checked, or nothing where it must show.
   std::string lamp_left_out(const Line& line, const std::string& card, bool by_polarity,
@@ -76,6 +81,8 @@ class LineModel {
     std::string path_unknown;  // its chip's junk events may have faked a lift, until its next hang-up
     // A loop that the MP opened (0C/0): until its time is up, and where nothing may have ended it sooner.
     std::optional<Milliseconds> surely_open_until;
+    // A DuSLIC-xT line's thermal rest, where nothing may have brought its module up meanwhile.
+    std::optional<Milliseconds> surely_hot_until;
     // Until the MP's orders, an open loop, its chip's recovery or its card's bring-up may still set the line.
     Milliseconds unsettled_until = 0;
     std::optional<Milliseconds> held_since;   // the loop closed for good, where its card can see it
@@ -102,6 +109,8 @@ class LineModel {
 
   std::array<Station, port_count> stations_{};
   std::array<Card, slot_count> cards_{};
+  // Of each module place: a step for a DuSLIC-xT chip that may have its module brought up again.
+  std::array<Milliseconds, port_count / ports_per_module> recovering_until_{};
   Milliseconds off_hook_time_ = default_off_hook_time;
   Milliseconds commands_unsure_until_ = 0;  // after junk or a flood, which may hold up the orders behind it
 };

@@ -196,11 +196,18 @@ class Planner {
     open_loop_checks_.emplace(now_ + time - before_its_end, port);
   }
 
+  // A DuSLIC-xT line that heats stays unfed until its rest ends, whatever the MP orders it meanwhile.
+  void plan_thermal_rest_check(unsigned port) {
+    constexpr Milliseconds into_the_rest = 850;
+    if (is_dxt_station(port)) open_loop_checks_.emplace(now_ + into_the_rest, port);
+  }
+
   void check_open_loop(unsigned port) {
-    if (!line_model_.surely_open(port, now_) || !is_dxt_station(port)) return;
+    const bool hot = line_model_.surely_hot(port, now_);
+    if ((!hot && !line_model_.surely_open(port, now_)) || !is_dxt_station(port)) return;
     const auto line = std::ranges::find(slots_[slot_of(port)].fitting.lines, port, &Line::port);
     if (!exemptions_.needs_help(*line).empty()) return;
-    ++checked_["open loops under way"];
+    ++checked_[hot ? "thermal rests under way" : "open loops under way"];
     script_.push_back(sim::format("line %u show", port));
     script_.push_back(sim::format("expect 1ms line %u shows feed off *", port));
   }
@@ -221,6 +228,8 @@ class Planner {
       const unsigned number = std::stoul(words[words[1].text == "slot" ? 2 : 1].text);
       line_model_.chip_fault(by_slot ? number % slot_count : slot_of(number % port_count));
       if (words[0].text == "dxt") line_model_.follow_dxt(words, now_);
+      if (words[0].text == "dxt" && line_model_.surely_hot(number % port_count, now_))
+        plan_thermal_rest_check(number % port_count);
     }
     const auto sent = sent_by(step);
     if (!sent) return;
@@ -453,6 +462,16 @@ class Planner {
       script_.push_back(sim::format("expect 1ms line %u shows feed %s lamp %s reversal %s ringing %s path %s",
                                     line.port, state.feed.c_str(), state.lamp.c_str(), state.reversal.c_str(),
                                     state.ringing.c_str(), state.path.c_str()));
+      // The longest of the MP's ring cadences lasts 8 s: a DuSLIC-xT line that rings shows it within one, and
+      // one that must not ring stays silent as long.
+      if (line.chip != "dxt") continue;
+      if (state.rings) {
+        ++checked_["rings"];
+        script_.push_back(sim::format("line %u show", line.port));
+        script_.push_back(sim::format("expect 9s line %u *ringing on*", line.port));
+      } else if (state.ringing == "off") {
+        script_.push_back(sim::format("never 9s line %u ringing on", line.port));
+      }
     }
   }
 
@@ -483,7 +502,7 @@ class Planner {
   LineModel line_model_;
   std::vector<Line> lines_at_load_;
   std::multimap<Milliseconds, Due> agenda_;
-  std::multimap<Milliseconds, unsigned> open_loop_checks_;  // of a port
+  std::multimap<Milliseconds, unsigned> open_loop_checks_;  // of a port: an open loop or a thermal rest
   Milliseconds now_ = 0;
   Steps script_;
   std::array<int64_t, port_count> start_types_{};  // a trunk's, from the settings of its card's set-up
