@@ -95,14 +95,20 @@ void LineModel::follow_line(const std::vector<sim::script::Word>& words, Millise
 // A pending hang-up that its card has had time to confirm ends what its call left on the line, unless its
 // chip may have lost it; then only the next one does.
 void LineModel::settle(Station& station, Milliseconds now) const {
+  if (station.fed_again_at && now >= *station.fed_again_at) {
+    station.fed_again_at.reset();
+    station.surely_disabled = false;
+    if (station.feed_unknown == "disabled by its chip") station.feed_unknown.clear();
+  }
   if (!station.released_at || now < *station.released_at + longest_on_hook_time + off_hook_margin) return;
   station.released_at.reset();
+  // Junk events of a DuSLIC-xT chip may fake a lift, but hide no hang-up.
+  station.path_unknown.clear();
   if (std::exchange(station.release_unsure, false)) return;
   station.reversal_ordered = false;
   station.lit_since_release = station.lit;
   station.reversal_unknown.clear();
   station.feed_unknown.clear();
-  station.path_unknown.clear();
 }
 
 void LineModel::fitted(unsigned slot, const Fitting& fitting, Milliseconds now) {
@@ -158,6 +164,9 @@ void LineModel::follow_dxt(const std::vector<sim::script::Word>& words, Millisec
     stations_[port].surely_hot_until = now + shortest_rest;
   if (fault && (words[3].text == "ground" || words[3].text == "linetest")) return disabled_by_chip(port, now);
   if (stations_[port].surely_disabled && is_closure_event(words, port)) return;
+  stations_[port].surely_disabled = false;
+  stations_[port].unsettled_until = now + longest_chip_recovery;
+  if (only_counted) return;
   for (unsigned line = module; line < module + ports_per_module; ++line) {
     stations_[line].surely_disabled = false;
     stations_[line].unsettled_until = now + longest_chip_recovery;
@@ -275,6 +284,7 @@ void LineModel::follow_open_loops(const Sent& sent, bool renumbered, Millisecond
     // A hot line waits for the rest's end, whatever the MP orders it.
     const bool keeps_hot = keeps_open || (named && (for_a_station || sent.id <= 0x03) && !renumbered);
     if (!keeps_open) station.surely_open_until.reset();
+    if (!keeps_open) station.fed_again_at.reset();
     if (!keeps_hot) station.surely_hot_until.reset();
     if (!keeps_disabled) station.surely_disabled = false;
   }
@@ -286,6 +296,9 @@ void LineModel::follow_open_loops(const Sent& sent, bool renumbered, Millisecond
   const bool sure = !renumbered && now >= commands_unsure_until_ && card.activated && now >= card.seen_from &&
                     now >= card.restarted_until;
   if (sure && time > 2 * open_loop_tick) station.surely_open_until = now + time - 2 * open_loop_tick;
+  // Its end sets the line idle, in standby, which feeds a line that its chip had disabled.
+  station.fed_again_at.reset();
+  if (sure) station.fed_again_at = now + time + time_to_carry_out;
 }
 
 // A running card's activation leaves its lines as they are, but for a DuSLIC-xT module's reset.
@@ -328,6 +341,7 @@ void LineModel::forget_lamps(unsigned slot, const std::string& why, bool brought
     if (station.lit) station.unknown = why;
     if (station.ringing) station.ring_unknown = why;
     station.surely_open_until.reset();
+    station.fed_again_at.reset();
     station.surely_hot_until.reset();
     station.surely_disabled = false;
     if (brought_up) {

@@ -81,6 +81,7 @@ class LineModel {
     std::string path_unknown;  // its chip's junk events may have faked a lift, until its next hang-up
     // A loop that the MP opened (0C/0): until its time is up, and where nothing may have ended it sooner.
     std::optional<Milliseconds> surely_open_until;
+    std::optional<Milliseconds> fed_again_at;  // in standby, as such a loop's time ends
     // A DuSLIC-xT line's thermal rest, where nothing may have brought its module up meanwhile.
     std::optional<Milliseconds> surely_hot_until;
     // Until the MP's orders, an open loop, its chip's recovery or its card's bring-up may still set the line.

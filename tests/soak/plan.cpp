@@ -124,6 +124,8 @@ class Planner {
         exemptions_.needs_reset(line.port);
       } else if (step == "needs activation") {
         exemptions_.needs_activation(line.slot);
+      } else if (step == "check") {
+        steps.push_back(sim::format("check %u", line.port));
       } else if (step != "nothing") {
         steps.push_back(keeping_trunk_options(with_values(step, line)));
       }
@@ -177,8 +179,13 @@ class Planner {
         continue;
       }
       wait_until(agenda_.begin()->first);
-      follow(agenda_.begin()->second.step);
-      script_.push_back(agenda_.begin()->second.step);
+      const std::string& step = agenda_.begin()->second.step;
+      if (step.starts_with("check ")) {
+        check_closed_line(std::stoul(step.substr(6)));
+      } else {
+        follow(step);
+        script_.push_back(step);
+      }
       agenda_.erase(agenda_.begin());
     }
     wait_until(time);
@@ -357,15 +364,22 @@ class Planner {
   }
 
   // Where a line's chip has a closing story, its last trouble is one: a fault under the MP's orders or its
-  // user's steps, so that the check before the MP's help looks at what the recovery left. One follows the
-  // other once the chip has recovered, so that each finds its line settled.
+  // user's steps, whose aftermath its line shows once settled, as the check before the MP's help looks at it,
+  // and the last of which that check sees. One follows the other once the chip has recovered, so that each
+  // finds its line settled, in a few rounds. A line that needs the MP's help is left alone, as the checks
+  // leave it out.
   void close_lines() {
+    constexpr unsigned rounds = 3;
     constexpr Milliseconds time_to_settle = 16'000;
     constexpr Milliseconds spread = 4'000;
     Milliseconds start = now_;
-    for (const Line& line : lines()) {
-      if (!stories_.has(line.chip + " closing")) continue;
-      start = begin("<" + line.chip + " closing>", line, start + dice_.below(spread)) + time_to_settle;
+    for (unsigned round = 0; round < rounds; ++round) {
+      for (const Line& line : lines()) {
+        if (!stories_.has(line.chip + " closing") || !exemptions_.needs_help(line).empty()) continue;
+        const std::string story =
+            "<" + line.chip + " closing>; wait " + std::to_string(time_to_settle) + "ms; check";
+        start = begin(story, line, start + dice_.below(spread)) + time_to_settle;
+      }
     }
   }
 
@@ -448,49 +462,69 @@ class Planner {
   // has switched off dark, a ring that it has called off or that was answered stopped, and no reversal that
   // a hang-up has ended. A part that the steps leave in doubt is not looked at.
   void check_stations() {
-    const bool by_polarity = country_ == 8 || country_ == 13 || country_ == 18;
     for (const Line& line : lines()) {
-      if (!is_station(line)) continue;
-      if (const std::string why = exemptions_.needs_help(line); !why.empty()) {
-        ++left_out_["station states, " + why];
-        continue;
-      }
-      const StationState state = line_model_.expected(line, by_polarity, now_);
-      for (const std::string& why : state.left_out) ++left_out_[why];
-      ++checked_["station states"];
-      script_.push_back(sim::format("line %u show", line.port));
-      script_.push_back(sim::format("expect 1ms line %u shows feed %s lamp %s reversal %s ringing %s path %s",
-                                    line.port, state.feed.c_str(), state.lamp.c_str(), state.reversal.c_str(),
-                                    state.ringing.c_str(), state.path.c_str()));
-      // The longest of the MP's ring cadences lasts 8 s: a DuSLIC-xT line that rings shows it within one, and
-      // one that must not ring stays silent as long.
-      if (line.chip != "dxt") continue;
-      if (state.rings) {
-        ++checked_["rings"];
-        script_.push_back(sim::format("line %u show", line.port));
-        script_.push_back(sim::format("expect 9s line %u *ringing on*", line.port));
-      } else if (state.ringing == "off") {
-        script_.push_back(sim::format("never 9s line %u ringing on", line.port));
-      }
+      if (is_station(line)) check_station(line, true);
     }
+  }
+
+  // What a station shows, as above: before the MP's help, or in a closing story, which waits for its line to
+  // settle first.
+  void check_station(const Line& line, bool before_help) {
+    const bool by_polarity = country_ == 8 || country_ == 13 || country_ == 18;
+    const std::string counted = before_help ? "station states" : "closing checks";
+    if (const std::string why = exemptions_.needs_help(line); !why.empty()) {
+      if (before_help) ++left_out_[counted + ", " + why];
+      return;
+    }
+    const StationState state = line_model_.expected(line, by_polarity, now_);
+    if (before_help) {
+      for (const std::string& why : state.left_out) ++left_out_[why];
+    }
+    ++checked_[counted];
+    script_.push_back(sim::format("line %u show", line.port));
+    script_.push_back(sim::format("expect 1ms line %u shows feed %s lamp %s reversal %s ringing %s path %s",
+                                  line.port, state.feed.c_str(), state.lamp.c_str(), state.reversal.c_str(),
+                                  state.ringing.c_str(), state.path.c_str()));
+    // The longest of the MP's ring cadences lasts 8 s: a DuSLIC-xT line that rings shows it within one, and
+    // one that must not ring stays silent as long.
+    if (line.chip != "dxt") return;
+    if (state.rings) {
+      if (before_help) ++checked_["rings"];
+      script_.push_back(sim::format("line %u show", line.port));
+      script_.push_back(sim::format("expect 9s line %u *ringing on*", line.port));
+    } else if (state.ringing == "off") {
+      script_.push_back(sim::format("never 9s line %u ringing on", line.port));
+    }
+  }
+
+  // A closing story's last step: its line, once settled, shows what the MP's orders call for, and its lamp if
+  // it is lit.
+  void check_closed_line(unsigned port) {
+    const auto& fitted = slots_[slot_of(port)].fitting.lines;
+    const auto line = std::ranges::find(fitted, port, &Line::port);
+    if (line == fitted.end() || !is_station(*line)) return;
+    check_station(*line, false);
+    if (line_model_.left_lit(port) && exemptions_.needs_help(*line).empty()) check_lamp(*line, false);
   }
 
   // Every lamp that the MP has left lit must show, except where the card has none.
   void check_lamps() {
-    const bool by_polarity = country_ == 8 || country_ == 13 || country_ == 18;
     for (const Line& line : lines()) {
-      if (!is_station(line)) continue;
-      if (!line_model_.left_lit(line.port)) continue;
-      const std::string& card = slots_[line.slot].fitting.card;
-      if (const std::string why = line_model_.lamp_left_out(line, card, by_polarity, exemptions_);
-          !why.empty()) {
-        ++left_out_["lamps, " + why];
-        continue;
-      }
-      ++checked_["lamps"];
-      const bool slc = line.chip == "no chip";
-      write(by_polarity && !slc ? "do reversal check" : "do lamp check", line);
+      if (is_station(line) && line_model_.left_lit(line.port)) check_lamp(line, true);
     }
+  }
+
+  void check_lamp(const Line& line, bool before_help) {
+    const bool by_polarity = country_ == 8 || country_ == 13 || country_ == 18;
+    const std::string& card = slots_[line.slot].fitting.card;
+    if (const std::string why = line_model_.lamp_left_out(line, card, by_polarity, exemptions_);
+        !why.empty()) {
+      if (before_help) ++left_out_["lamps, " + why];
+      return;
+    }
+    ++checked_[before_help ? "lamps" : "closing lamps"];
+    const bool slc = line.chip == "no chip";
+    write(by_polarity && !slc ? "do reversal check" : "do lamp check", line);
   }
 
   fuzz::Grammar stories_;

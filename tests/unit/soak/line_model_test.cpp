@@ -106,9 +106,10 @@ TEST(LineModel, ExpectsWhatTheOrdersLeaveWhereTheStepsAreSure) {
   }
 }
 
-// A DuSLIC-xT line that its chip disables at rest stays unfed through lamp orders and a closure that its chip
-// reports; anything else that may set the line leaves it in doubt. Its speech path is off while on-hook, but
-// after junk events of its chip, until the next hang-up.
+// A DuSLIC-xT line that its chip disables at rest stays unfed through lamp orders, a closure that its chip
+// reports and its neighbours' faults, and an open loop's end feeds it; anything else that may set the line
+// leaves it in doubt. Its speech path is off while on-hook, but after junk events of its chip, until the next
+// hang-up.
 TEST(LineModel, KeepsADisabledDuslicLineUnfedAndItsPathOffOnHook) {
   const struct {
     const char* story;
@@ -123,13 +124,12 @@ TEST(LineModel, KeepsADisabledDuslicLineUnfedAndItsPathOffOnHook) {
       {"100 dxt 66 fault ground; 200 dxt 66 event 07 01 01 04 00 00 00 02", "*", "*"},
       {"100 dxt 66 fault ground; 300 send 0C/1 port 66 01 00", "*", "off"},
       {"100 dxt 66 fault ground; 300 dxt 67 hangs", "*", "off"},
+      {"100 dxt 66 fault ground; 300 dxt 67 fault thermal", "off", "off"},
+      {"100 dxt 66 fault ground; 300 send 0C/0 port 66 01", "on", "off"},
       {"100 dxt 67 restarts; 1000 dxt 66 fault ground", "*", "off"},
       {"100 line 66 lift; 5000 dxt 66 fault ground", "*", "*"},
       {"100 dxt 67 event times 3 01 02 03 04", "on", "*"},
-      {"100 dxt 67 event times 3 01 02 03 04; 200 line 66 lift; 2000 line 66 hangup", "on", "*"},
-      {"100 dxt 67 event times 3 01 02 03 04; 200 line 66 lift; 2000 line 66 hangup; 9000 line 66 lift; "
-       "10000 line 66 hangup",
-       "on", "off"},
+      {"100 dxt 67 event times 3 01 02 03 04; 200 line 66 lift; 2000 line 66 hangup", "on", "off"},
       {"100 line 66 lift", "on", "*"},
   };
   for (const auto& a_case : cases) {
