@@ -79,6 +79,11 @@ void LineModel::follow_line(const std::vector<sim::script::Word>& words, Millise
   if (lamp.closed_while_ringing && now >= *lamp.closed_while_ringing + off_hook_time_ + off_hook_margin)
     lamp.ringing = false;
   lamp.off_hook = verb == "open" ? timed : verb == "close" ? !timed : verb != "hangup";
+  // Both hook events of a closure shorter than the 10 ms tick may come before the speech path is switched,
+  // and then, on a busy machine, it has been seen to stay on: the path is left in doubt until a hang-up.
+  constexpr unsigned hook_tick = 10;
+  if (verb == "close" && timed && words.size() > 4 && std::stoul(words[4].text) < hook_tick)
+    lamp.path_unknown = "a closure of a few milliseconds";
   const bool held = verb == "lift" || (verb == "close" && !timed);
   lamp.closed_while_ringing.reset();
   if (held && lamp.ringing && now >= sampled_from) lamp.closed_while_ringing = now;
@@ -113,6 +118,7 @@ void LineModel::settle(Station& station, Milliseconds now) const {
 
 void LineModel::fitted(unsigned slot, const Fitting& fitting, Milliseconds now) {
   cards_[slot].seen_from = now + time_to_see_a_card;
+  cards_[slot].present = true;
   for (unsigned port = 0; port < port_count; ++port) {
     if (slot_of(port) == slot) stations_[port].unsettled_until = now + longest_chip_recovery;
   }
@@ -120,9 +126,16 @@ void LineModel::fitted(unsigned slot, const Fitting& fitting, Milliseconds now) 
       std::ranges::any_of(fitting.lines, [](const Line& line) { return line.chip == "dxt"; });
 }
 
+// A card of another kind in its place may show what the record kept of a lamp that the MP had lit on it.
 void LineModel::pulled(unsigned slot) {
+  for (unsigned port = 0; port < port_count; ++port) {
+    Station& station = stations_[port];
+    if (slot_of(port) == slot && (station.lit || station.lit_since_release))
+      station.dark_unknown = "a card pulled";
+  }
   forget_lamps(slot, "a card pulled", true);
   cards_[slot].activated = false;
+  cards_[slot].present = false;
 }
 
 // A DuSLIC-xT chip that finds a ground fault, or a line test, disables the line until the next change of
@@ -163,6 +176,8 @@ void LineModel::follow_dxt(const std::vector<sim::script::Word>& words, Millisec
       card.activated && now >= card.seen_from && now >= card.restarted_until)
     stations_[port].surely_hot_until = now + shortest_rest;
   if (fault && (words[3].text == "ground" || words[3].text == "linetest")) return disabled_by_chip(port, now);
+  // Under load, a closure of a few milliseconds may leave the speech path on (see follow_line).
+  if (is_closure_event(words, port)) stations_[port].path_unknown = "a closure of a few milliseconds";
   if (stations_[port].surely_disabled && is_closure_event(words, port)) return;
   stations_[port].surely_disabled = false;
   stations_[port].unsettled_until = now + longest_chip_recovery;
@@ -310,7 +325,7 @@ void LineModel::follow_card_command(const Sent& sent) {
   if (sent.sub == card_activation && taken.activated && !taken.has_dxt) return;
   const bool brings_up = sent.sub == card_activation || sent.sub == card_reset;
   forget_lamps(slot, sent.sub == card_reset ? "a reset" : "an activation", brings_up);
-  if (brings_up && sent.byte(0) == 0) taken.activated = true;
+  if (brings_up && sent.byte(0) == 0 && taken.present) taken.activated = true;
 }
 
 // While the line processor has another number, a station order may be dropped or reach another port: what

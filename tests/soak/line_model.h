@@ -96,6 +96,7 @@ class LineModel {
     bool has_dxt = false;              // whose modules an activation resets
     Milliseconds seen_from = 0;        // by card supervision, once it has come in
     Milliseconds restarted_until = 0;  // while the MP's restart, reset or activation may still bring it up
+    bool present = true;               // an empty slot takes no activation
   };
 
   void disabled_by_chip(unsigned port, Milliseconds now);

@@ -246,7 +246,7 @@ class Planner {
     line_model_.follow(*sent, exemptions_, now_);
     exemptions_.follow(*sent, now_);
     if (sent->id == station_command_id && sent->sub == station_open_loop && sent->port >= 0 &&
-        line_model_.surely_open(static_cast<unsigned>(sent->port), now_))
+        sent->port < port_count && line_model_.surely_open(static_cast<unsigned>(sent->port), now_))
       plan_open_loop_check(*sent);
   }
 
