@@ -23,6 +23,8 @@ struct StationState {
   std::string lamp = "*";
   std::string reversal = "*";
   std::string ringing = "*";
+  std::string path = "*";
+  bool rings = false;                 // a ring that surely goes on in its cadence
   std::vector<std::string> left_out;  // "reversal, a reversal ordered" and the like
 };
 
@@ -34,12 +36,21 @@ class LineModel {
   void follow(const Sent& sent, const Exemptions& exemptions, Milliseconds now);
   // A fault of a card's chip or codec: junk from it may hide a hang-up or fake a lift.
   void chip_fault(unsigned slot);
-  void disabled_by_chip(unsigned port);
+  // A step for a DuSLIC-xT chip (`dxt N ...`).
+  void follow_dxt(const std::vector<sim::script::Word>& words, Milliseconds now);
   void fitted(unsigned slot, const Fitting& fitting, Milliseconds now);
   // The card goes out; the one that comes in takes the MP's orders once the MP activates it.
   void pulled(unsigned slot);
 
   bool left_lit(unsigned port) const { return stations_[port].lit; }
+  // Whether a loop that the MP opened (0C/0) must still be unfed now.
+  bool surely_open(unsigned port, Milliseconds now) const {
+    return stations_[port].surely_open_until && now < *stations_[port].surely_open_until;
+  }
+  // Whether a DuSLIC-xT line's thermal rest must still keep it unfed now.
+  bool surely_hot(unsigned port, Milliseconds now) const {
+    return stations_[port].surely_hot_until && now < *stations_[port].surely_hot_until;
+  }
   // Why the lit lamp of a station on `card` is not checked, or nothing where it must show.
   std::string lamp_left_out(const Line& line, const std::string& card, bool by_polarity,
                             const Exemptions& exemptions) const;
@@ -64,18 +75,31 @@ class LineModel {
     bool reversal_ordered = false;
     bool lit_since_release = false;
     std::string reversal_unknown;
-    std::string feed_unknown;                 // until a hang-up that its card sees
+    std::string feed_unknown;  // until a hang-up that its card sees
+    // A DuSLIC-xT line that its chip disabled at rest, where nothing since may have fed it again.
+    bool surely_disabled = false;
+    std::string path_unknown;  // its chip's junk events may have faked a lift, until its next hang-up
+    // A loop that the MP opened (0C/0): until its time is up, and where nothing may have ended it sooner.
+    std::optional<Milliseconds> surely_open_until;
+    std::optional<Milliseconds> fed_again_at;  // in standby, as such a loop's time ends
+    // A DuSLIC-xT line's thermal rest, where nothing may have brought its module up meanwhile.
+    std::optional<Milliseconds> surely_hot_until;
+    // Until the MP's orders, an open loop, its chip's recovery or its card's bring-up may still set the line.
+    Milliseconds unsettled_until = 0;
     std::optional<Milliseconds> held_since;   // the loop closed for good, where its card can see it
     std::optional<Milliseconds> released_at;  // a hang-up of a confirmed lift, until its card confirms it
     bool release_unsure = false;              // its chip may have lost the next hang-up
   };
 
   struct Card {
-    bool activated = true;       // by the MP's bring-up at start
-    bool has_dxt = false;        // whose modules an activation resets
-    Milliseconds seen_from = 0;  // by card supervision, once it has come in; never while the slot is empty
+    bool activated = true;             // by the MP's bring-up at start
+    bool has_dxt = false;              // whose modules an activation resets
+    Milliseconds seen_from = 0;        // by card supervision once it has come in; never in an empty slot
+    Milliseconds restarted_until = 0;  // while the MP's restart, reset or activation may still bring it up
   };
 
+  void disabled_by_chip(unsigned port, Milliseconds now);
+  void follow_open_loops(const Sent& sent, bool renumbered, Milliseconds now);
   void forget_lamps(unsigned slot, const std::string& why, bool brought_up);
   void forget_all(const std::string& why);
   void follow_renumbered(const Sent& sent);
@@ -89,7 +113,10 @@ class LineModel {
   // MP's last message waiting that a card took, and the next card in the slot shows that.
   std::array<bool, port_count> without_lamps_{};
   std::array<Card, slot_count> cards_{};
+  // Of each module place: a step for a DuSLIC-xT chip that may have its module brought up again.
+  std::array<Milliseconds, port_count / ports_per_module> recovering_until_{};
   Milliseconds off_hook_time_ = default_off_hook_time;
+  Milliseconds commands_unsure_until_ = 0;  // after junk or a flood, which may hold up the orders behind it
 };
 
 }  // namespace soak

@@ -102,6 +102,7 @@ class Planner {
         {"$access+1", decimal(access + 1)},
         {"$access", decimal(access)},
         {"$slot", decimal(line.slot)},
+        {"$channel", byte(line.port % 2)},
         {"$card", byte(card_number_of(line.slot))},
         {"$country", byte(country_)},
         {"$law", byte(a_law_)},
@@ -127,6 +128,8 @@ class Planner {
         exemptions_.needs_reset(line.port);
       } else if (step == "needs activation") {
         exemptions_.needs_activation(line.slot);
+      } else if (step == "check") {
+        steps.push_back(sim::format("check %u", line.port));
       } else if (step != "nothing") {
         steps.push_back(keeping_trunk_options(with_values(step, line)));
       }
@@ -177,12 +180,58 @@ class Planner {
       if (then > now_) script_.push_back(sim::format("wait %ums", then - now_));
       now_ = std::max(now_, then);
     };
-    for (; !agenda_.empty() && agenda_.begin()->first <= time; agenda_.erase(agenda_.begin())) {
+    const auto due = [time](const auto& queue) { return !queue.empty() && queue.begin()->first <= time; };
+    while (due(agenda_) || due(open_loop_checks_)) {
+      if (due(open_loop_checks_) &&
+          (!due(agenda_) || open_loop_checks_.begin()->first <= agenda_.begin()->first)) {
+        wait_until(open_loop_checks_.begin()->first);
+        check_open_loop(open_loop_checks_.begin()->second);
+        open_loop_checks_.erase(open_loop_checks_.begin());
+        continue;
+      }
       wait_until(agenda_.begin()->first);
-      follow(agenda_.begin()->second.step);
-      script_.push_back(agenda_.begin()->second.step);
+      const std::string& step = agenda_.begin()->second.step;
+      if (step.starts_with("check ")) {
+        check_closed_line(std::stoul(step.substr(6)));
+      } else {
+        follow(step);
+        script_.push_back(step);
+      }
+      agenda_.erase(agenda_.begin());
     }
     wait_until(time);
+  }
+
+  // A loop that the MP opened on a DuSLIC-xT station stays unfed for its time, whatever the line's chip goes
+  // through meanwhile: it is looked at shortly before the time is up, unless an order of the MP's may have
+  // ended it sooner. In country 18 it lasts 40 ms.
+  void plan_open_loop_check(const Sent& sent) {
+    constexpr Milliseconds shortest_checked = 1'500;
+    constexpr Milliseconds before_its_end = 400;
+    const unsigned port = static_cast<unsigned>(sent.port);
+    const Milliseconds time = static_cast<Milliseconds>(sent.byte(0)) * 100;
+    if (country_ == 18 || time < shortest_checked || !is_dxt_station(port)) return;
+    open_loop_checks_.emplace(now_ + time - before_its_end, port);
+  }
+
+  // A DuSLIC-xT line that heats stays unfed until its rest ends, whatever the MP orders it meanwhile.
+  void plan_thermal_rest_check(unsigned port) {
+    constexpr Milliseconds into_the_rest = 850;
+    if (is_dxt_station(port)) open_loop_checks_.emplace(now_ + into_the_rest, port);
+  }
+
+  void check_open_loop(unsigned port) {
+    const bool hot = line_model_.surely_hot(port, now_);
+    if ((!hot && !line_model_.surely_open(port, now_)) || !is_dxt_station(port)) return;
+    const auto line = std::ranges::find(slots_[slot_of(port)].fitting.lines, port, &Line::port);
+    if (!exemptions_.needs_help(*line).empty()) return;
+    ++checked_[hot ? "thermal rests under way" : "open loops under way"];
+    script_.push_back(sim::format("line %u show", port));
+    script_.push_back(sim::format("expect 1ms line %u shows feed off *", port));
+  }
+
+  bool is_dxt_station(unsigned port) const {
+    return port < port_count && chip_at(slots_[slot_of(port)].fitting, port) == "dxt";
   }
 
   void follow(const std::string& step) {
@@ -202,8 +251,9 @@ class Planner {
       const bool by_slot = words[0].text == "card" || words[1].text == "slot";
       const unsigned number = std::stoul(words[words[1].text == "slot" ? 2 : 1].text);
       line_model_.chip_fault(by_slot ? number % slot_count : slot_of(number % port_count));
-      if (step.ends_with(" fault ground") || step.ends_with(" fault linetest"))
-        line_model_.disabled_by_chip(number);
+      if (words[0].text == "dxt") line_model_.follow_dxt(words, now_);
+      if (words[0].text == "dxt" && line_model_.surely_hot(number % port_count, now_))
+        plan_thermal_rest_check(number % port_count);
     }
     const auto sent = sent_by(step);
     if (!sent) return;
@@ -212,6 +262,9 @@ class Planner {
       exemptions_.reloads(slot_of(sent->port), now_);
     line_model_.follow(*sent, exemptions_, now_);
     exemptions_.follow(*sent, now_);
+    if (sent->id == station_command_id && sent->sub == station_open_loop && sent->port >= 0 &&
+        sent->port < port_count && line_model_.surely_open(static_cast<unsigned>(sent->port), now_))
+      plan_open_loop_check(*sent);
   }
 
   std::vector<Line> lines() const {
@@ -323,6 +376,28 @@ class Planner {
     advance_to(std::max(slots_[1].next_due, slots_[2].next_due));
     insert_due_cards();
     if (!agenda_.empty()) advance_to(agenda_.rbegin()->first);
+    close_lines();
+    if (!agenda_.empty()) advance_to(agenda_.rbegin()->first);
+  }
+
+  // Where a line's chip has a closing story, its last trouble is one: a fault under the MP's orders or its
+  // user's steps, whose aftermath its line shows once settled, as the check before the MP's help looks at it,
+  // and the last of which that check sees. One follows the other once the chip has recovered, so that each
+  // finds its line settled, in a few rounds. A line that needs the MP's help is left alone, as the checks
+  // leave it out.
+  void close_lines() {
+    constexpr unsigned rounds = 3;
+    constexpr Milliseconds time_to_settle = 16'000;
+    constexpr Milliseconds spread = 4'000;
+    Milliseconds start = now_;
+    for (unsigned round = 0; round < rounds; ++round) {
+      for (const Line& line : lines()) {
+        if (!stories_.has(line.chip + " closing") || !exemptions_.needs_help(line).empty()) continue;
+        const std::string story =
+            "<" + line.chip + " closing>; wait " + std::to_string(time_to_settle) + "ms; check";
+        start = begin(story, line, start + dice_.below(spread)) + time_to_settle;
+      }
+    }
   }
 
   void for_each_line(const std::string& section) {
@@ -406,39 +481,69 @@ class Planner {
   // has switched off dark, a ring that it has called off or that was answered stopped, and no reversal that
   // a hang-up has ended. A part that the steps leave in doubt is not looked at.
   void check_stations() {
-    const bool by_polarity = country_ == 8 || country_ == 13 || country_ == 18;
     for (const Line& line : lines()) {
-      if (!is_station(line)) continue;
-      if (const std::string why = exemptions_.needs_help(line); !why.empty()) {
-        ++left_out_["station states, " + why];
-        continue;
-      }
-      const StationState state = line_model_.expected(line, by_polarity, now_);
-      for (const std::string& why : state.left_out) ++left_out_[why];
-      ++checked_["station states"];
-      script_.push_back(sim::format("line %u show", line.port));
-      script_.push_back(sim::format("expect 1ms line %u shows feed %s lamp %s reversal %s ringing %s path *",
-                                    line.port, state.feed.c_str(), state.lamp.c_str(), state.reversal.c_str(),
-                                    state.ringing.c_str()));
+      if (is_station(line)) check_station(line, true);
     }
+  }
+
+  // What a station shows, as above: before the MP's help, or in a closing story, which waits for its line to
+  // settle first.
+  void check_station(const Line& line, bool before_help) {
+    const bool by_polarity = country_ == 8 || country_ == 13 || country_ == 18;
+    const std::string counted = before_help ? "station states" : "closing checks";
+    if (const std::string why = exemptions_.needs_help(line); !why.empty()) {
+      if (before_help) ++left_out_[counted + ", " + why];
+      return;
+    }
+    const StationState state = line_model_.expected(line, by_polarity, now_);
+    if (before_help) {
+      for (const std::string& why : state.left_out) ++left_out_[why];
+    }
+    ++checked_[counted];
+    script_.push_back(sim::format("line %u show", line.port));
+    script_.push_back(sim::format("expect 1ms line %u shows feed %s lamp %s reversal %s ringing %s path %s",
+                                  line.port, state.feed.c_str(), state.lamp.c_str(), state.reversal.c_str(),
+                                  state.ringing.c_str(), state.path.c_str()));
+    // The longest of the MP's ring cadences lasts 8 s: a DuSLIC-xT line that rings shows it within one, and
+    // one that must not ring stays silent as long.
+    if (line.chip != "dxt") return;
+    if (state.rings) {
+      if (before_help) ++checked_["rings"];
+      script_.push_back(sim::format("line %u show", line.port));
+      script_.push_back(sim::format("expect 9s line %u *ringing on*", line.port));
+    } else if (state.ringing == "off") {
+      script_.push_back(sim::format("never 9s line %u ringing on", line.port));
+    }
+  }
+
+  // A closing story's last step: its line, once settled, shows what the MP's orders call for, and its lamp if
+  // it is lit.
+  void check_closed_line(unsigned port) {
+    const auto& fitted = slots_[slot_of(port)].fitting.lines;
+    const auto line = std::ranges::find(fitted, port, &Line::port);
+    if (line == fitted.end() || !is_station(*line)) return;
+    check_station(*line, false);
+    if (line_model_.left_lit(port) && exemptions_.needs_help(*line).empty()) check_lamp(*line, false);
   }
 
   // Every lamp that the MP has left lit must show, except where the card has none.
   void check_lamps() {
-    const bool by_polarity = country_ == 8 || country_ == 13 || country_ == 18;
     for (const Line& line : lines()) {
-      if (!is_station(line)) continue;
-      if (!line_model_.left_lit(line.port)) continue;
-      const std::string& card = slots_[line.slot].fitting.card;
-      if (const std::string why = line_model_.lamp_left_out(line, card, by_polarity, exemptions_);
-          !why.empty()) {
-        ++left_out_["lamps, " + why];
-        continue;
-      }
-      ++checked_["lamps"];
-      const bool slc = line.chip == "no chip";
-      write(by_polarity && !slc ? "do reversal check" : "do lamp check", line);
+      if (is_station(line) && line_model_.left_lit(line.port)) check_lamp(line, true);
     }
+  }
+
+  void check_lamp(const Line& line, bool before_help) {
+    const bool by_polarity = country_ == 8 || country_ == 13 || country_ == 18;
+    const std::string& card = slots_[line.slot].fitting.card;
+    if (const std::string why = line_model_.lamp_left_out(line, card, by_polarity, exemptions_);
+        !why.empty()) {
+      if (before_help) ++left_out_["lamps, " + why];
+      return;
+    }
+    ++checked_[before_help ? "lamps" : "closing lamps"];
+    const bool slc = line.chip == "no chip";
+    write(by_polarity && !slc ? "do reversal check" : "do lamp check", line);
   }
 
   fuzz::Grammar stories_;
@@ -450,6 +555,7 @@ class Planner {
   LineModel line_model_;
   std::vector<Line> lines_at_load_;
   std::multimap<Milliseconds, Due> agenda_;
+  std::multimap<Milliseconds, unsigned> open_loop_checks_;  // of a port: an open loop or a thermal rest
   Milliseconds now_ = 0;
   Steps script_;
   std::array<int64_t, port_count> start_types_{};  // a trunk's, from the settings of its card's set-up
