@@ -1,6 +1,7 @@
 #include "sim/peers/kp.h"
 
 #include <algorithm>
+#include <map>
 
 #include "sim/kernel/clock.h"
 #include "sim/kernel/trace.h"
@@ -21,6 +22,12 @@ constexpr uint8_t last_segment = 0xFF;
 constexpr uint8_t isdn_task = 50;
 constexpr uint8_t version_info = 0x7A, init_request = 0x48, parameter_request = 0x49;
 constexpr uint8_t call_offered = 0x61, call_answered = 0x42, clearing = 0x63, clearing_accepted = 0x44;
+constexpr uint8_t clear_request = 0x43, connected = 0x62, cleared = 0x64, restarted = 0x2A;
+constexpr uint8_t facility_result = 0x70, suspension_result = 0x6B, hold_in = 0x77, retrieve_in = 0x78;
+constexpr uint8_t hold_answer = 0x57, retrieve_answer = 0x58, new_call = 0x41, resumption = 0x4C;
+constexpr uint8_t carried_out = 0x61, hold = 0x19, retrieve = 0x1A, suspended = 0x02;
+constexpr uint8_t accepted = 0x00, refused = 0x32;  // the cause of the MP's answer: facility not subscribed
+constexpr unsigned ports_per_module = 4;
 
 const std::string fifo_folder = "/qp5300/sys/fifo/bri/";
 
@@ -38,6 +45,24 @@ std::optional<bool> told_to_answer;
 bool takes_calls = false;
 
 Record collected;  // the payload of the segments so far
+
+// How the MP answers the far end's hold or retrieve, when the script has asked it to.
+enum class HoldAnswer { none, accept, refuse, clear };
+HoldAnswer hold_answering = HoldAnswer::none;
+Nanoseconds hold_answer_delay = 0;
+
+// The calls in talk at each port, as the MP knows them from brimod's reports and its own answers: whether
+// each is held, and which of the far end's requests the MP has still to answer.
+struct Call {
+  bool held = false;
+  uint8_t asked = 0;  // hold_in or retrieve_in
+  // A new call that the MP asks for by an id in use is refused with a 64 of that id, which leaves this call
+  // as it is; a refusal comes at once, or not at all.
+  unsigned refusals = 0;
+  Nanoseconds refused_by = 0;
+};
+constexpr Nanoseconds longest_refusal = seconds(10);
+std::map<unsigned, std::map<uint8_t, Call>> calls;
 
 Record header(uint8_t code, unsigned port) {
   Record frame{0x7E, 0x80, 0, 0, 0, 0, isdn_task, mp::call_task, code, 0, 0, last_segment};
@@ -101,6 +126,90 @@ std::span<const uint8_t> payload_of(std::span<const uint8_t> record) {
   return record.first(length).subspan(header_length);
 }
 
+// A message of the MP's to brimod: its answer to the far end's hold or retrieve takes effect.
+void follow_request(std::span<const uint8_t> message) {
+  const uint8_t code = message[code_at];
+  auto& at_port = calls[get_le16(message, port_at)];
+  const auto call = at_port.find(message[conn_id_at]);
+  if (call != at_port.end() && (code == new_call || code == resumption)) {
+    ++call->second.refusals;
+    call->second.refused_by = now() + longest_refusal;
+  }
+  if (code != hold_answer && code != retrieve_answer) return;
+  if (call == at_port.end() || call->second.asked != (code == hold_answer ? hold_in : retrieve_in)) return;
+  call->second.asked = 0;
+  if (message.size() > header_length && message[header_length] == accepted)
+    call->second.held = code == hold_answer;
+}
+
+// Both ends of a cabled pair of accesses have the same calls in talk, and the same of them held.
+void compare_ends(unsigned user, unsigned network) {
+  const auto count = [](unsigned port, bool held) {
+    return std::ranges::count_if(calls[port], [&](const auto& call) { return !held || call.second.held; });
+  };
+  for (const bool held : {false, true}) {
+    if (count(user, held) != count(network, held)) {
+      complain("kp: port %u has %zu calls%s, port %u has %zu", user, size_t(count(user, held)),
+               held ? " held" : "", network, size_t(count(network, held)));
+    }
+  }
+  trace("kp ports %u and %u have %zu calls, %zu held", user, network, size_t(count(user, false)),
+        size_t(count(user, true)));
+}
+
+void forget_module(unsigned port) {
+  const unsigned first = port - port % ports_per_module;
+  for (unsigned other = first; other < first + ports_per_module; ++other) calls.erase(other);
+}
+
+void answer_far_end(unsigned port, uint8_t conn, uint8_t asked) {
+  if (hold_answering == HoldAnswer::none) return;
+  Record answer =
+      header(hold_answering == HoldAnswer::clear ? clear_request
+                                                 : (asked == hold_in ? hold_answer : retrieve_answer),
+             port);
+  answer[conn_id_at] = conn;
+  answer.push_back(hold_answering == HoldAnswer::refuse ? refused : accepted);
+  answer.push_back(0x10);  // normal clearing, where the MP clears the call in answer
+  after(hold_answer_delay + milliseconds(1), [answer] {
+    follow_request(answer);
+    send_frame(answer);
+  });
+}
+
+// A report of brimod's to the MP.
+void follow_report(std::span<const uint8_t> frame, std::span<const uint8_t> payload) {
+  const unsigned port = get_le16(frame, port_at);
+  const uint8_t conn = frame[conn_id_at];
+  const auto at = [&](size_t index) -> uint8_t { return index < payload.size() ? payload[index] : 0; };
+  switch (frame[code_at]) {
+    case connected: calls[port].try_emplace(conn); return;
+    case clearing: calls[port].erase(conn); return;
+    case cleared: {
+      const auto call = calls[port].find(conn);
+      if (call == calls[port].end()) return;
+      if (call->second.refusals == 0 || now() > call->second.refused_by) return void(calls[port].erase(call));
+      --call->second.refusals;
+      return;
+    }
+    case restarted:
+    case version_info: return forget_module(port);
+    case suspension_result:
+      if (at(0) == suspended) calls[port].erase(conn);
+      return;
+    case facility_result:
+      if (calls[port].contains(conn) && at(1) == carried_out && (at(2) == hold || at(2) == retrieve))
+        calls[port][conn].held = at(2) == hold;
+      return;
+    case hold_in:
+    case retrieve_in:
+      if (!calls[port].contains(conn)) return;
+      calls[port][conn].asked = frame[code_at];
+      return answer_far_end(port, conn, frame[code_at]);
+    default: return;
+  }
+}
+
 void take_call(std::span<const uint8_t> frame) {
   const uint8_t code = frame[code_at];
   if (code != call_offered && code != clearing) return;
@@ -116,12 +225,17 @@ void receive_call_frame(std::span<const uint8_t> record) {
     trace("kp segment %02X len %zu", record[segment_at], header_length + payload.size());
   }
   for (const uint8_t byte : payload) collected.push_back(byte);
-  if (last) trace_message(record, std::exchange(collected, {}));
+  if (last) {
+    const Record message = std::exchange(collected, {});
+    trace_message(record, message);
+    follow_report(record, message);
+  }
   if (last && takes_calls) take_call(record);
 }
 
 void receive_management_frame(std::span<const uint8_t> record) {
   trace_message(record, payload_of(record));
+  follow_report(record, payload_of(record));
   if (record[code_at] == version_info && told_to_answer.value_or(answers_by_default)) {
     after(milliseconds(1), [port = get_le16(record, port_at)] { answer_handshake(port); });
   }
@@ -137,6 +251,7 @@ void send_scripted(const Arguments& a) {
     if (a.has("len")) {
       send_frame(message, a.number("len"));
     } else {
+      if (!a.has("segment")) follow_request(message);
       a.has("segment") ? send_frame(message) : send_segmented(message);
     }
   }
@@ -165,6 +280,21 @@ void install() {
   script::define("kp answers <state:on|off>",
                  "says whether the MP answers calls and their clearing by itself",
                  [](const Arguments& a) { takes_calls = a.is("state", "on"); });
+  script::define(
+      "kp holds <answer:accept|refuse|clear|off> [after <delay:time>]",
+      "says how the MP answers the far end's hold or retrieve: it takes it, refuses it, clears the "
+      "call, or leaves it to the script",
+      [](const Arguments& a) {
+        const std::string& answer = a.word("answer");
+        hold_answering = answer == "accept"   ? HoldAnswer::accept
+                         : answer == "refuse" ? HoldAnswer::refuse
+                         : answer == "clear"  ? HoldAnswer::clear
+                                              : HoldAnswer::none;
+        hold_answer_delay = a.has("delay") ? a.time("delay") : 0;
+      });
+  script::define("kp compare <user:0..65535> <network:0..65535>",
+                 "complains unless the MP has the same calls in talk, and held, at both ports",
+                 [](const Arguments& a) { compare_ends(a.number("user"), a.number("network")); });
   script::define("kp network [country <country:0..65535>] [operator <operator:0..255>]",
                  "sets the network that the MP names in the handshake", [](const Arguments& a) {
                    country = a.number("country", country);
