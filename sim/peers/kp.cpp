@@ -25,6 +25,8 @@ constexpr uint8_t call_offered = 0x61, call_answered = 0x42, clearing = 0x63, cl
 constexpr uint8_t clear_request = 0x43, connected = 0x62, cleared = 0x64, restarted = 0x2A;
 constexpr uint8_t facility_result = 0x70, suspension_result = 0x6B, hold_in = 0x77, retrieve_in = 0x78;
 constexpr uint8_t hold_answer = 0x57, retrieve_answer = 0x58, new_call = 0x41, resumption = 0x4C;
+constexpr uint8_t facility_request = 0x4F, suspension_request = 0x4B, facility_code = 0x41;
+constexpr uint8_t still_waiting = 0xF3;
 constexpr uint8_t carried_out = 0x61, hold = 0x19, retrieve = 0x1A, suspended = 0x02;
 constexpr uint8_t accepted = 0x00, refused = 0x32;  // the cause of the MP's answer: facility not subscribed
 constexpr unsigned ports_per_module = 4;
@@ -56,13 +58,30 @@ Nanoseconds hold_answer_delay = 0;
 struct Call {
   bool held = false;
   uint8_t asked = 0;  // hold_in or retrieve_in
-  // A new call that the MP asks for by an id in use is refused with a 64 of that id, which leaves this call
-  // as it is; a refusal comes at once, or not at all.
+  // The MP's own holds, retrieves and suspensions, which brimod answers each, at once or once it has waited
+  // for the far end; while one suspension waits, another may get no answer.
+  unsigned facilities_owed = 0;
+  bool suspension_owed = false;
+  Nanoseconds owed_since = 0;
+  bool probed = false;  // held and retrieved by `kp probe`
+  Nanoseconds connected_at = 0;
+};
+constexpr Nanoseconds longest_refusal = seconds(10);
+constexpr Nanoseconds longest_answer = seconds(15);
+std::map<unsigned, std::map<uint8_t, Call>> calls;
+
+// When the MP last asked for a new call or was offered one, and last cleared one, by each id at each port,
+// and when brimod last ended a call by it. A new call that the MP asks for by an id in use, for a call in
+// talk or one still being set up, is refused with a 64 of that id, which leaves that call as it is; a refusal
+// comes at once, or not at all.
+struct Orders {
+  Nanoseconds asked = 0;
+  Nanoseconds cleared = 0;
+  Nanoseconds ended = 0;
   unsigned refusals = 0;
   Nanoseconds refused_by = 0;
 };
-constexpr Nanoseconds longest_refusal = seconds(10);
-std::map<unsigned, std::map<uint8_t, Call>> calls;
+std::map<unsigned, std::map<uint8_t, Orders>> orders;
 
 Record header(uint8_t code, unsigned port) {
   Record frame{0x7E, 0x80, 0, 0, 0, 0, isdn_task, mp::call_task, code, 0, 0, last_segment};
@@ -129,17 +148,46 @@ std::span<const uint8_t> payload_of(std::span<const uint8_t> record) {
 // A message of the MP's to brimod: its answer to the far end's hold or retrieve takes effect.
 void follow_request(std::span<const uint8_t> message) {
   const uint8_t code = message[code_at];
+  Orders& ordered = orders[get_le16(message, port_at)][message[conn_id_at]];
   auto& at_port = calls[get_le16(message, port_at)];
   const auto call = at_port.find(message[conn_id_at]);
-  if (call != at_port.end() && (code == new_call || code == resumption)) {
-    ++call->second.refusals;
-    call->second.refused_by = now() + longest_refusal;
+  const bool in_use = call != at_port.end() || ordered.asked > ordered.ended;
+  if (in_use && (code == new_call || code == resumption)) {
+    ++ordered.refusals;
+    ordered.refused_by = now() + longest_refusal;
+  }
+  if (code == new_call && !in_use) ordered.asked = now();
+  if (code == clear_request) ordered.cleared = now();
+  const auto byte = [&](size_t index) -> uint8_t { return index < message.size() ? message[index] : 0; };
+  const bool holds_or_retrieves = code == facility_request && byte(header_length + 1) == facility_code &&
+                                  (byte(header_length + 2) == hold || byte(header_length + 2) == retrieve);
+  // Once the MP has cleared the call, its requests for it go unanswered as the call clears.
+  if (call != at_port.end() && code == clear_request) {
+    call->second.facilities_owed = 0;
+    call->second.suspension_owed = false;
+  }
+  const bool given_up = ordered.cleared > ordered.asked;
+  if (call != at_port.end() && !given_up && (holds_or_retrieves || code == suspension_request)) {
+    Call& asked = call->second;
+    if (asked.facilities_owed == 0 && !asked.suspension_owed) asked.owed_since = now();
+    if (holds_or_retrieves) ++asked.facilities_owed;
+    asked.suspension_owed = asked.suspension_owed || code == suspension_request;
   }
   if (code != hold_answer && code != retrieve_answer) return;
   if (call == at_port.end() || call->second.asked != (code == hold_answer ? hold_in : retrieve_in)) return;
   call->second.asked = 0;
   if (message.size() > header_length && message[header_length] == accepted)
     call->second.held = code == hold_answer;
+}
+
+// A call owes no answer to the MP for long, nor stays in talk for long once the MP has cleared it.
+void look_back(unsigned port, uint8_t conn, const Call& call) {
+  if ((call.facilities_owed > 0 || call.suspension_owed) && now() - call.owed_since > longest_answer)
+    complain("kp: port %u conn %u has had no answer to a hold, retrieve or suspension", port, conn);
+  const Orders& ordered = orders[port][conn];
+  if (ordered.cleared > ordered.asked &&
+      now() - std::max(ordered.cleared, call.connected_at) > longest_answer)
+    complain("kp: port %u conn %u is in talk, though the MP has cleared it", port, conn);
 }
 
 // Both ends of a cabled pair of accesses have the same calls in talk, and the same of them held.
@@ -153,13 +201,20 @@ void compare_ends(unsigned user, unsigned network) {
                held ? " held" : "", network, size_t(count(network, held)));
     }
   }
+  for (const unsigned port : {user, network}) {
+    for (const auto& [conn, call] : calls[port]) look_back(port, conn, call);
+  }
   trace("kp ports %u and %u have %zu calls, %zu held", user, network, size_t(count(user, false)),
         size_t(count(user, true)));
 }
 
 void forget_module(unsigned port) {
   const unsigned first = port - port % ports_per_module;
-  for (unsigned other = first; other < first + ports_per_module; ++other) calls.erase(other);
+  for (unsigned other = first; other < first + ports_per_module; ++other) {
+    calls.erase(other);
+    for (auto& [conn, ordered] : orders[other])
+      ordered = {.asked = ordered.asked, .cleared = ordered.cleared, .ended = now()};
+  }
 }
 
 void answer_far_end(unsigned port, uint8_t conn, uint8_t asked) {
@@ -177,30 +232,72 @@ void answer_far_end(unsigned port, uint8_t conn, uint8_t asked) {
   });
 }
 
+void ask_facility(unsigned port, uint8_t conn, uint8_t facility) {
+  Record request = header(facility_request, port);
+  request[conn_id_at] = conn;
+  for (const uint8_t byte : {uint8_t{0}, facility_code, facility}) request.push_back(byte);
+  follow_request(request);
+  send_frame(request);
+}
+
+// A call that nothing holds up takes the MP's hold, and then its retrieve. Only a refusal for a wait that
+// the call would still be in (cause 115) says otherwise; the far end may refuse as it likes.
+void follow_probe(unsigned port, uint8_t conn, bool carried, uint8_t cause) {
+  Call& call = calls[port][conn];
+  if (!call.probed) return;
+  if (!carried && cause == still_waiting)
+    complain("kp: port %u conn %u refused the MP's hold or retrieve, as if it still waited", port, conn);
+  call.probed = carried && call.held;
+  if (call.probed) after(milliseconds(1), [=] { ask_facility(port, conn, retrieve); });
+}
+
+void probe(unsigned port) {
+  for (auto& [conn, call] : calls[port]) {
+    if (call.held || call.facilities_owed > 0 || call.suspension_owed) continue;
+    call.probed = true;
+    after(milliseconds(1), [port, conn] { ask_facility(port, conn, hold); });
+  }
+}
+
+void answered(Call& call, bool suspension) {
+  if (suspension) {
+    call.suspension_owed = false;
+  } else if (call.facilities_owed > 0) {
+    --call.facilities_owed;
+  }
+  call.owed_since = now();
+}
+
 // A report of brimod's to the MP.
 void follow_report(std::span<const uint8_t> frame, std::span<const uint8_t> payload) {
   const unsigned port = get_le16(frame, port_at);
   const uint8_t conn = frame[conn_id_at];
   const auto at = [&](size_t index) -> uint8_t { return index < payload.size() ? payload[index] : 0; };
   switch (frame[code_at]) {
-    case connected: calls[port].try_emplace(conn); return;
-    case clearing: calls[port].erase(conn); return;
-    case cleared: {
-      const auto call = calls[port].find(conn);
-      if (call == calls[port].end()) return;
-      if (call->second.refusals == 0 || now() > call->second.refused_by) return void(calls[port].erase(call));
-      --call->second.refusals;
+    case call_offered: orders[port][conn].asked = now(); return;  // a new call, whatever was cleared before
+    case connected:
+      if (calls[port].try_emplace(conn).second) calls[port][conn].connected_at = now();
       return;
+    case clearing: orders[port][conn].ended = now(); return void(calls[port].erase(conn));
+    case cleared: {
+      Orders& ordered = orders[port][conn];
+      if (ordered.refusals > 0 && now() <= ordered.refused_by) return void(--ordered.refusals);
+      ordered.refusals = 0;
+      ordered.ended = now();
+      return void(calls[port].erase(conn));
     }
     case restarted:
     case version_info: return forget_module(port);
     case suspension_result:
+      if (calls[port].contains(conn)) answered(calls[port][conn], true);
       if (at(0) == suspended) calls[port].erase(conn);
       return;
     case facility_result:
-      if (calls[port].contains(conn) && at(1) == carried_out && (at(2) == hold || at(2) == retrieve))
+      if (!calls[port].contains(conn)) return;
+      if (at(1) == carried_out && (at(2) == hold || at(2) == retrieve))
         calls[port][conn].held = at(2) == hold;
-      return;
+      answered(calls[port][conn], false);
+      return follow_probe(port, conn, at(1) == carried_out, at(3));
     case hold_in:
     case retrieve_in:
       if (!calls[port].contains(conn)) return;
@@ -295,6 +392,10 @@ void install() {
   script::define("kp compare <user:0..65535> <network:0..65535>",
                  "complains unless the MP has the same calls in talk, and held, at both ports",
                  [](const Arguments& a) { compare_ends(a.number("user"), a.number("network")); });
+  script::define("kp probe <port:0..65535>",
+                 "holds and retrieves every call in talk at the port that is not held; complains if one is "
+                 "refused as if it still waited",
+                 [](const Arguments& a) { probe(a.number("port")); });
   script::define("kp network [country <country:0..65535>] [operator <operator:0..255>]",
                  "sets the network that the MP names in the handshake", [](const Arguments& a) {
                    country = a.number("country", country);

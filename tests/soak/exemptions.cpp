@@ -305,6 +305,9 @@ void Exemptions::follow_card_command(const Sent& sent, Milliseconds now) {
 }
 
 std::string Exemptions::needs_help(const Line& line) const {
+  // brimod alone serves a BRI module: the line processor's settings, its port settings, and the state in
+  // which it holds the slot or its other modules touch no access.
+  if (line.kind == "access pair") return {};
   const Slot& slot = slots_[line.slot];
   if (slot.bring_up_may_fail[place_of(line.port)]) return "a bring-up under a codec fault";
   if (line.slot == 0 && board_bring_up_may_fail_) return "a bring-up under a register fault";

@@ -225,7 +225,11 @@ class Planner {
   void pull(unsigned number) {
     Slot& slot = slots_[number];
     if (slot.next) return;
-    const bool reseated = dice_.one_in(2);
+    // brimod looks for its modules only when it is loaded: a card with one goes back as it was, as its
+    // accesses would otherwise go unchecked for the rest of the run.
+    const bool reseated = dice_.one_in(2) || std::ranges::any_of(slot.fitting.lines, [](const Line& line) {
+                            return line.kind == "access pair";
+                          });
     slot.next = reseated ? slot.fitting : choose_fitting(number, dice_);
     const Milliseconds away = reseated ? dice_.below(time_to_reseat) : time_to_change_cards;
     slot.next_due = now_ + away;
