@@ -433,6 +433,9 @@ bool Exemptions::call_keeps_its_parameters(const Line& line) const {
 }
 
 std::string Exemptions::needs_help(const Line& line) const {
+  // brimod alone serves a BRI module: the line processor's settings, its port settings, and the state in
+  // which it holds the slot or its other modules touch no access.
+  if (line.kind == "access pair") return {};
   const Slot& slot = slots_[line.slot];
   if (may_have_failed_bring_up(slot, place_of(line.port))) return "a bring-up under a codec fault";
   if (line.slot == 0 && board_bring_up_may_fail_) return "a bring-up under a register fault";

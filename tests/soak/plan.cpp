@@ -101,6 +101,7 @@ class Planner {
         {"$talker", byte(line.port)},
         {"$access+1", decimal(access + 1)},
         {"$access", decimal(access)},
+        {"$nai", byte(access)},
         {"$slot", decimal(line.slot)},
         {"$channel", byte(line.port % 2)},
         {"$card", byte(card_number_of(line.slot))},
@@ -294,7 +295,11 @@ class Planner {
   void pull(unsigned number) {
     Slot& slot = slots_[number];
     if (slot.next) return;
-    const bool reseated = dice_.one_in(2);
+    // brimod looks for its modules only when it is loaded: a card with one goes back as it was, as its
+    // accesses would otherwise go unchecked for the rest of the run.
+    const bool reseated = dice_.one_in(2) || std::ranges::any_of(slot.fitting.lines, [](const Line& line) {
+                            return line.kind == "access pair";
+                          });
     slot.next = reseated ? slot.fitting : choose_fitting(number, dice_);
     const Milliseconds away = reseated ? dice_.below(time_to_reseat) : time_to_change_cards;
     slot.next_due = now_ + away;
@@ -430,6 +435,7 @@ class Planner {
     write("do quiet");
     check_stations();
     check_lamps();
+    check_calls();
     std::string waiting;
     for (unsigned slot = 0; slot < slot_count; ++slot) {
       if (exemptions_.waits_for_help(slot)) waiting += std::to_string(slot);
@@ -450,6 +456,10 @@ class Planner {
       checked.push_back(line);
     }
     for (const Line& line : checked) {
+      if (line.kind == "access pair") {
+        end_calls_without_help(line);
+        continue;
+      }
       for (const std::string& step : tell("do " + line.kind + " rest", line)) {
         const auto sent = sent_by(step);
         if (!sent || sent->id != settings_id) script_.push_back(step);
@@ -466,6 +476,19 @@ class Planner {
     checked_["receivers"] += receiver_count;
     for (unsigned receiver = 0; receiver < receiver_count; ++receiver)
       write("do receiver test", {.slot = 1, .port = 64 + receiver});
+  }
+
+  // Before the MP's help, an access pair's calls end as the MP clears them: every call that either access may
+  // have, by each id that the MP may have used or been given. The module is not restarted and the cable not
+  // cut, as either would set right a link, a channel or a call that a fault has left wrong.
+  void end_calls_without_help(const Line& line) {
+    constexpr unsigned call_ids = 256;
+    write("do access pair calm", line);
+    for (unsigned conn = 0; conn < call_ids; ++conn) {
+      for (const unsigned port : {line.port, line.port + 2})
+        script_.push_back(sim::format("kp send 43 port %u conn %u 00 10", port, conn));
+      script_.push_back("wait 20ms");
+    }
   }
 
   // The call that a line completes with the settings that the MP gave it when its card was fitted: the rest
@@ -524,6 +547,16 @@ class Planner {
     if (line == fitted.end() || !is_station(*line)) return;
     check_station(*line, false);
     if (line_model_.left_lit(port) && exemptions_.needs_help(*line).empty()) check_lamp(*line, false);
+  }
+
+  // Both accesses of each pair that needs no help have the same calls in talk, and the same of them held, as
+  // the MP was told of them and answered them at each end.
+  void check_calls() {
+    for (const Line& line : lines()) {
+      if (line.kind != "access pair" || !exemptions_.needs_help(line).empty()) continue;
+      ++checked_["access calls"];
+      write("do access pair check", line);
+    }
   }
 
   // Every lamp that the MP has left lit must show, except where the card has none.
