@@ -258,6 +258,11 @@ std::string LineModel::lamp_left_out(const Line& line, const std::string& card, 
   return {};
 }
 
+bool LineModel::is_settled(unsigned port) const {
+  const Station& station = stations_[port % port_count];
+  return !station.off_hook && station.reversal_unknown.empty() && station.feed_unknown.empty();
+}
+
 StationState LineModel::expected(const Line& line, bool by_polarity, Milliseconds now) {
   Station& station = stations_[line.port];
   settle(station, now);

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "sim/kernel/trace.h"
@@ -14,6 +15,7 @@
 #include "tests/soak/exemptions.h"
 #include "tests/soak/fittings.h"
 #include "tests/soak/line_model.h"
+#include "tests/soak/story_checks.h"
 
 namespace soak {
 namespace {
@@ -28,6 +30,8 @@ constexpr Milliseconds time_to_reseat = 4'000;
 // A card put back within this time may not be seen to have gone; one out for longer comes in as a new card,
 // which the MP's activation brings up.
 constexpr Milliseconds longest_unseen_reseat = 1'500;
+// The MP activates a card that comes in, and its lines are sampled, within this time.
+constexpr Milliseconds time_to_bring_up = 120'000;
 
 bool needs_its_card(const std::string& step) {
   return std::ranges::any_of(std::array{"codec ", "dxt ", "vxt ", "card "},
@@ -78,6 +82,15 @@ class Planner {
   struct Due {
     unsigned slot;
     std::string step;
+    unsigned story = 0;  // where it is one of a story's checks of its own line
+    Line line = {};
+  };
+
+  // A story that checks its own line: its checks count only while nothing else has come near the line.
+  struct CheckingStory {
+    Milliseconds start;
+    bool begun = false;
+    std::string unsound;  // why its checks are not played
   };
 
   struct Slot {
@@ -140,18 +153,55 @@ class Planner {
     Milliseconds time = start;
     bool codec_fault = false;
     bool board_register_fault = false;
+    const unsigned number = story_checks_.new_story();
+    std::optional<Milliseconds> last_check;
     for (const std::string& step : tell(story, line)) {
       if (step.starts_with("wait ")) {
         time += std::stoul(step.substr(5)) * (step.ends_with("ms") ? 1 : 1000);
       } else {
-        agenda_.emplace(time, Due{line.slot, step});
+        const bool check = is_check(step);
+        agenda_.emplace(time, Due{line.slot, step, number, line});
+        story_checks_.touched(number, step, time);
+        if (check) last_check = time;
         codec_fault = codec_fault || may_fail_bring_up(step);
         board_register_fault = board_register_fault || sticks_last_board_line(step);
       }
     }
+    if (last_check) {
+      checking_[number] = {.start = start};
+      story_checks_.holds(number, line, start, *last_check);
+    }
     if (codec_fault) exemptions_.codec_fault(line.port, start, time);
     if (board_register_fault) exemptions_.board_register_fault(start, time);
     return time;
+  }
+
+  // A story's check of its own line is played only where the line was on-hook and settled as the story began,
+  // its card needed no help, and nothing else has touched the line, its card or the line processor since, or
+  // recovered from it meanwhile: a card that came in, or that a fault, an activation or a restart brought up
+  // again, is among them.
+  bool plays(const Due& due) {
+    const auto story = checking_.find(due.story);
+    if (story == checking_.end()) return true;
+    CheckingStory& checking = story->second;
+    if (!checking.begun) {
+      checking.begun = true;
+      if (!line_model_.is_settled(due.line.port) || !exemptions_.needs_help(due.line).empty())
+        checking.unsound = "their line not settled as they began";
+    }
+    if (!is_check(due.step)) return true;
+    if (checking.unsound.empty() && !exemptions_.needs_help(due.line).empty())
+      checking.unsound = "their line needing help";
+    if (checking.unsound.empty() && !story_checks_.undisturbed(due.story, due.line, checking.start, now_))
+      checking.unsound = "their line touched meanwhile";
+    if (due.step.starts_with("expect ") || due.step.starts_with("never ")) {
+      if (checking.unsound.empty()) {
+        ++checked_["checks in stories"];
+      } else {
+        ++left_out_["checks in stories, " + checking.unsound];
+      }
+    }
+    return checking.unsound.empty();
   }
 
   // A stuck register of the board's last digital line decides whether the board's bring-up fails.
@@ -168,6 +218,7 @@ class Planner {
     };
     for (; !agenda_.empty() && agenda_.begin()->first <= time; agenda_.erase(agenda_.begin())) {
       wait_until(agenda_.begin()->first);
+      if (!plays(agenda_.begin()->second)) continue;
       follow(agenda_.begin()->second.step);
       script_.push_back(agenda_.begin()->second.step);
     }
@@ -229,6 +280,7 @@ class Planner {
     const Milliseconds away = reseated ? dice_.below(time_to_reseat) : time_to_change_cards;
     slot.next_due = now_ + away;
     exemptions_.pulled(number);
+    story_checks_.pulled(number, now_, slot.next_due + time_to_bring_up);
     for (const Line& line : slot.fitting.lines) {
       if (reseated && away < longest_unseen_reseat && needs_reset_when_reseated_unseen(line))
         exemptions_.needs_reset(line.port);
@@ -265,13 +317,17 @@ class Planner {
 
   // A fault, and now and then a second thing on its line before it has passed or while the line recovers
   // from it: another fault, or the line's traffic with the MP's orders.
+  // While a story checks a line, no fault begins on its card, and none of the MP or the board.
   void begin_fault(const Line& line) {
     constexpr unsigned faults_for_each_pull = 25;
     constexpr unsigned faults_for_each_overlap = 3;
     constexpr Milliseconds longest_recovery = 15'000;
+    if (story_checks_.holds_slot(line.slot, now_)) return (void)begin("<" + line.kind + ">", line);
     if (dice_.one_in(faults_for_each_pull)) return pull_under_calls(1 + dice_.below(2));
     const std::array<std::string, 4> sources{line.kind, line.chip, "mp", "board"};
-    const Milliseconds end = begin("<" + dice_.one_of(sources) + " fault>", line);
+    const std::span<const std::string> of_the_line(sources.begin(), 2);
+    const Milliseconds end =
+        begin("<" + dice_.one_of(story_checks_.holds_any(now_) ? of_the_line : sources) + " fault>", line);
     if (!dice_.one_in(faults_for_each_overlap)) return;
     const std::array<std::string, 3> seconds{line.kind + " fault", line.chip + " fault", line.kind};
     const Milliseconds start = now_ + dice_.below(end - now_ + longest_recovery);
@@ -281,6 +337,7 @@ class Planner {
   // Calls begin on the card's lines, and it is pulled under them.
   void pull_under_calls(unsigned number) {
     constexpr Milliseconds longest_time_to_pull = 4'000;
+    if (story_checks_.holds_slot(number, now_)) return;
     for (const Line& line : slots_[number].fitting.lines) {
       if (dice_.one_in(2)) begin("<" + line.kind + ">", line);
     }
@@ -297,6 +354,7 @@ class Planner {
       const std::vector<Line> fitted = lines();
       if (fitted.empty()) continue;
       const Line& line = dice_.one_of(fitted);
+      if (story_checks_.holds_line(line.port, now_)) continue;
       if (dice_.one_in(stories_for_each_fault)) {
         begin_fault(line);
       } else {
@@ -429,6 +487,8 @@ class Planner {
   std::array<Slot, slot_count> slots_;
   Exemptions exemptions_;
   LineModel line_model_;
+  StoryChecks story_checks_;
+  std::map<unsigned, CheckingStory> checking_;
   std::vector<Line> lines_at_load_;
   std::multimap<Milliseconds, Due> agenda_;
   Milliseconds now_ = 0;
