@@ -260,7 +260,7 @@ std::string LineModel::lamp_left_out(const Line& line, const std::string& card, 
 
 bool LineModel::is_settled(unsigned port) const {
   const Station& station = stations_[port % port_count];
-  return !station.off_hook && station.reversal_unknown.empty() && station.feed_unknown.empty();
+  return station.feed_unknown.empty();
 }
 
 StationState LineModel::expected(const Line& line, bool by_polarity, Milliseconds now) {

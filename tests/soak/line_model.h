@@ -40,9 +40,9 @@ class LineModel {
   void pulled(unsigned slot);
 
   bool left_lit(unsigned port) const { return stations_[port].lit; }
-  // Whether the station is on-hook, and its feed and polarity are as the MP's orders left them: a story may
-  // check what it does. Its chip may have lost a hang-up, and a ring may go on; a story that needs the line
-  // idle lifts and hangs up first.
+  // Whether nothing may have left the station's line unfed, so that a story may check what it does. A story
+  // that checks its line lifts and hangs up first, as the chip may have lost a hang-up, the loop may have
+  // been left closed, or a reversal or a ring go on.
   bool is_settled(unsigned port) const;
   // Why the lit lamp of a station on `card` is not checked, or nothing where it must show.
   std::string lamp_left_out(const Line& line, const std::string& card, bool by_polarity,

@@ -30,8 +30,6 @@ constexpr Milliseconds time_to_reseat = 4'000;
 // A card put back within this time may not be seen to have gone; one out for longer comes in as a new card,
 // which the MP's activation brings up.
 constexpr Milliseconds longest_unseen_reseat = 1'500;
-// The MP activates a card that comes in, and its lines are sampled, within this time.
-constexpr Milliseconds time_to_bring_up = 120'000;
 
 bool needs_its_card(const std::string& step) {
   return std::ranges::any_of(std::array{"codec ", "dxt ", "vxt ", "card "},
@@ -84,6 +82,13 @@ class Planner {
     std::string step;
     unsigned story = 0;  // where it is one of a story's checks of its own line
     Line line = {};
+  };
+
+  // A story that checks its line, and waits until it may.
+  struct WaitingStory {
+    Line line;
+    std::vector<std::pair<Milliseconds, std::string>> steps;
+    Milliseconds since;
   };
 
   // A story that checks its own line: its checks count only while nothing else has come near the line.
@@ -150,36 +155,83 @@ class Planner {
   // The story begins now, or later, and runs beside the others; it ends at the time returned.
   Milliseconds begin(const std::string& story, const Line& line) { return begin(story, line, now_); }
   Milliseconds begin(const std::string& story, const Line& line, Milliseconds start) {
-    Milliseconds time = start;
-    bool codec_fault = false;
-    bool board_register_fault = false;
-    const unsigned number = story_checks_.new_story();
-    std::optional<Milliseconds> last_check;
-    for (const std::string& step : tell(story, line)) {
+    Milliseconds time = 0;
+    Timed timed;
+    for (std::string& step : tell(story, line)) {
       if (step.starts_with("wait ")) {
         time += std::stoul(step.substr(5)) * (step.ends_with("ms") ? 1 : 1000);
       } else {
-        const bool check = is_check(step);
-        agenda_.emplace(time, Due{line.slot, step, number, line});
-        story_checks_.touched(number, step, time);
-        if (check) last_check = time;
-        codec_fault = codec_fault || may_fail_bring_up(step);
-        board_register_fault = board_register_fault || sticks_last_board_line(step);
+        timed.emplace_back(time, std::move(step));
       }
+    }
+    const bool checks = std::ranges::any_of(timed, [](const auto& step) { return is_check(step.second); });
+    if (checks && !may_check(line, start, timed)) {
+      // It waits, while its card is kept quiet, until nothing else touches what it checks.
+      if (!waiting_) waiting_ = WaitingStory{line, std::move(timed), start};
+      return start;
+    }
+    return schedule(line, start, timed, time);
+  }
+
+  // A story's steps, each at its time from the story's start.
+  using Timed = std::vector<std::pair<Milliseconds, std::string>>;
+
+  Milliseconds schedule(const Line& line, Milliseconds start, Timed& timed, Milliseconds length) {
+    const unsigned number = story_checks_.new_story();
+    std::optional<Milliseconds> last_check;
+    bool codec_fault = false;
+    bool board_register_fault = false;
+    for (auto& [at, step] : timed) {
+      story_checks_.touched(number, step, start + at);
+      if (is_check(step)) last_check = start + at;
+      codec_fault = codec_fault || may_fail_bring_up(step);
+      board_register_fault = board_register_fault || sticks_last_board_line(step);
+      agenda_.emplace(start + at, Due{line.slot, std::move(step), number, line});
     }
     if (last_check) {
       checking_[number] = {.start = start};
       story_checks_.holds(number, line, start, *last_check);
     }
-    if (codec_fault) exemptions_.codec_fault(line.port, start, time);
-    if (board_register_fault) exemptions_.board_register_fault(start, time);
-    return time;
+    if (codec_fault) exemptions_.codec_fault(line.port, start, start + length);
+    if (board_register_fault) exemptions_.board_register_fault(start, start + length);
+    return start + length;
   }
 
-  // A story's check of its own line is played only where the line was on-hook and settled as the story began,
-  // its card needed no help, and nothing else has touched the line, its card or the line processor since, or
-  // recovered from it meanwhile: a card that came in, or that a fault, an activation or a restart brought up
-  // again, is among them.
+  // A story that checks its line begins only where its checks can tell: its card needs no help, nothing may
+  // have left the line unfed, and no other story touches the line, its card or every line while it would
+  // check. Otherwise its faults would only take the card further from the check without help.
+  bool may_check(const Line& line, Milliseconds start, const Timed& timed) const {
+    Milliseconds last = start;
+    for (const auto& [at, step] : timed) last = is_check(step) ? start + at : last;
+    return line_model_.is_settled(line.port) && exemptions_.needs_help(line).empty() &&
+           story_checks_.undisturbed(StoryChecks::none, line, start, last);
+  }
+
+  // The story that waits begins once it may check, or is given up after a while.
+  void begin_waiting_story() {
+    constexpr Milliseconds longest_wait = 300'000;
+    if (!waiting_) return;
+    const auto fitted = lines();
+    if (std::ranges::count(fitted, waiting_->line) == 0 || now_ > waiting_->since + longest_wait) {
+      ++left_out_["checks in stories, whose line stayed in doubt"];
+      return waiting_.reset();
+    }
+    if (!may_check(waiting_->line, now_, waiting_->steps)) return;
+    const Milliseconds length = waiting_->steps.empty() ? 0 : waiting_->steps.back().first;
+    schedule(waiting_->line, now_, waiting_->steps, length);
+    waiting_.reset();
+  }
+
+  bool holds_line(unsigned port) const {
+    return story_checks_.holds_line(port, now_) || (waiting_ && waiting_->line.port == port);
+  }
+  bool holds_slot(unsigned slot) const {
+    return story_checks_.holds_slot(slot, now_) || (waiting_ && waiting_->line.slot == slot);
+  }
+
+  // A story's check of its own line is played only where nothing may have left the line unfed and its card
+  // needed no help as the story began, and nothing else has touched the line, its card or the line processor
+  // since, or recovered from it meanwhile: a card that came in, and its activation, are among them.
   bool plays(const Due& due) {
     const auto story = checking_.find(due.story);
     if (story == checking_.end()) return true;
@@ -280,7 +332,7 @@ class Planner {
     const Milliseconds away = reseated ? dice_.below(time_to_reseat) : time_to_change_cards;
     slot.next_due = now_ + away;
     exemptions_.pulled(number);
-    story_checks_.pulled(number, now_, slot.next_due + time_to_bring_up);
+    story_checks_.pulled(number, now_, slot.next_due);
     for (const Line& line : slot.fitting.lines) {
       if (reseated && away < longest_unseen_reseat && needs_reset_when_reseated_unseen(line))
         exemptions_.needs_reset(line.port);
@@ -322,7 +374,7 @@ class Planner {
     constexpr unsigned faults_for_each_pull = 25;
     constexpr unsigned faults_for_each_overlap = 3;
     constexpr Milliseconds longest_recovery = 15'000;
-    if (story_checks_.holds_slot(line.slot, now_)) return (void)begin("<" + line.kind + ">", line);
+    if (holds_slot(line.slot)) return (void)begin("<" + line.kind + ">", line);
     if (dice_.one_in(faults_for_each_pull)) return pull_under_calls(1 + dice_.below(2));
     const std::array<std::string, 4> sources{line.kind, line.chip, "mp", "board"};
     const std::span<const std::string> of_the_line(sources.begin(), 2);
@@ -337,7 +389,7 @@ class Planner {
   // Calls begin on the card's lines, and it is pulled under them.
   void pull_under_calls(unsigned number) {
     constexpr Milliseconds longest_time_to_pull = 4'000;
-    if (story_checks_.holds_slot(number, now_)) return;
+    if (holds_slot(number)) return;
     for (const Line& line : slots_[number].fitting.lines) {
       if (dice_.one_in(2)) begin("<" + line.kind + ">", line);
     }
@@ -351,10 +403,11 @@ class Planner {
     while (now_ < duration) {
       advance_to(now_ + dice_.below(longest_gap));
       insert_due_cards();
+      begin_waiting_story();
       const std::vector<Line> fitted = lines();
       if (fitted.empty()) continue;
       const Line& line = dice_.one_of(fitted);
-      if (story_checks_.holds_line(line.port, now_)) continue;
+      if (holds_line(line.port)) continue;
       if (dice_.one_in(stories_for_each_fault)) {
         begin_fault(line);
       } else {
@@ -489,6 +542,7 @@ class Planner {
   LineModel line_model_;
   StoryChecks story_checks_;
   std::map<unsigned, CheckingStory> checking_;
+  std::optional<WaitingStory> waiting_;
   std::vector<Line> lines_at_load_;
   std::multimap<Milliseconds, Due> agenda_;
   Milliseconds now_ = 0;
