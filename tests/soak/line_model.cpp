@@ -159,6 +159,9 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
   } else if (station && sent.plain && sent.sub == station_reversal) {
     lamp.taken_from_lamp = true;  // takes the line from its lamp
     lamp.reversal_ordered = true;
+    // A hang-up that its card has yet to confirm does not end a reversal ordered after it: a VINETIC-xT
+    // reverses an idle line too, until the next call ends.
+    lamp.released_at.reset();
   } else if (station && sent.sub == station_open_loop) {
     lamp.taken_from_lamp = true;
   } else if (!station && drives_no_station(sent.id)) {

@@ -167,7 +167,7 @@ class Planner {
     const bool checks = std::ranges::any_of(timed, [](const auto& step) { return is_check(step.second); });
     if (checks && !may_check(line, start, timed)) {
       // It waits, while its card is kept quiet, until nothing else touches what it checks.
-      if (!waiting_) waiting_ = WaitingStory{line, std::move(timed), start};
+      if (!waiting_[line.slot]) waiting_[line.slot] = WaitingStory{line, std::move(timed), start};
       return start;
     }
     return schedule(line, start, timed, time);
@@ -207,27 +207,28 @@ class Planner {
            story_checks_.undisturbed(StoryChecks::none, line, start, last);
   }
 
-  // The story that waits begins once it may check, or is given up after a while.
-  void begin_waiting_story() {
+  // A story that waits begins once it may check, or is given up after a while; one waits on each card.
+  void begin_waiting_stories() {
     constexpr Milliseconds longest_wait = 300'000;
-    if (!waiting_) return;
-    const auto fitted = lines();
-    if (std::ranges::count(fitted, waiting_->line) == 0 || now_ > waiting_->since + longest_wait) {
-      ++left_out_["checks in stories, whose line stayed in doubt"];
-      return waiting_.reset();
+    const std::vector<Line> fitted = lines();
+    for (std::optional<WaitingStory>& waiting : waiting_) {
+      if (!waiting) continue;
+      if (std::ranges::count(fitted, waiting->line) == 0 || now_ > waiting->since + longest_wait) {
+        ++left_out_["checks in stories, whose line stayed in doubt"];
+        waiting.reset();
+      } else if (may_check(waiting->line, now_, waiting->steps)) {
+        const Milliseconds length = waiting->steps.empty() ? 0 : waiting->steps.back().first;
+        schedule(waiting->line, now_, waiting->steps, length);
+        waiting.reset();
+      }
     }
-    if (!may_check(waiting_->line, now_, waiting_->steps)) return;
-    const Milliseconds length = waiting_->steps.empty() ? 0 : waiting_->steps.back().first;
-    schedule(waiting_->line, now_, waiting_->steps, length);
-    waiting_.reset();
   }
 
   bool holds_line(unsigned port) const {
-    return story_checks_.holds_line(port, now_) || (waiting_ && waiting_->line.port == port);
+    const auto& waiting = waiting_[slot_of(port)];
+    return story_checks_.holds_line(port, now_) || (waiting && waiting->line.port == port);
   }
-  bool holds_slot(unsigned slot) const {
-    return story_checks_.holds_slot(slot, now_) || (waiting_ && waiting_->line.slot == slot);
-  }
+  bool holds_slot(unsigned slot) const { return story_checks_.holds_slot(slot, now_) || waiting_[slot]; }
 
   // A story's check of its own line is played only where nothing may have left the line unfed and its card
   // needed no help as the story began, and nothing else has touched the line, its card or the line processor
@@ -403,7 +404,7 @@ class Planner {
     while (now_ < duration) {
       advance_to(now_ + dice_.below(longest_gap));
       insert_due_cards();
-      begin_waiting_story();
+      begin_waiting_stories();
       const std::vector<Line> fitted = lines();
       if (fitted.empty()) continue;
       const Line& line = dice_.one_of(fitted);
@@ -542,7 +543,7 @@ class Planner {
   LineModel line_model_;
   StoryChecks story_checks_;
   std::map<unsigned, CheckingStory> checking_;
-  std::optional<WaitingStory> waiting_;
+  std::array<std::optional<WaitingStory>, slot_count> waiting_;
   std::vector<Line> lines_at_load_;
   std::multimap<Milliseconds, Due> agenda_;
   Milliseconds now_ = 0;
