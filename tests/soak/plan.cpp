@@ -199,11 +199,13 @@ class Planner {
 
   // A story that checks its line begins only where its checks can tell: its card needs no help, nothing may
   // have left the line unfed, and no other story touches the line, its card or every line while it would
-  // check. Otherwise its faults would only take the card further from the check without help.
+  // check. Otherwise its faults would only take the card further from the check without help. One checks at
+  // a time, as a check that waits for the trace holds up every later step of the script.
   bool may_check(const Line& line, Milliseconds start, const Timed& timed) const {
     Milliseconds last = start;
     for (const auto& [at, step] : timed) last = is_check(step) ? start + at : last;
     return line_model_.is_settled(line.port) && exemptions_.needs_help(line).empty() &&
+           !story_checks_.holds_during(start, last) &&
            story_checks_.undisturbed(StoryChecks::none, line, start, last);
   }
 

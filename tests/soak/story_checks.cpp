@@ -120,6 +120,11 @@ bool StoryChecks::holds_any(Milliseconds now) const {
   return std::ranges::any_of(holds_, [&](const Hold& hold) { return hold.from <= now && now <= hold.until; });
 }
 
+bool StoryChecks::holds_during(Milliseconds from, Milliseconds until) const {
+  return std::ranges::any_of(holds_,
+                             [&](const Hold& hold) { return hold.from <= until && from <= hold.until; });
+}
+
 bool StoryChecks::undisturbed(unsigned story, const Line& line, Milliseconds since, Milliseconds now) const {
   return std::ranges::none_of(touches_, [&](const Touch& touch) {
     if (touch.story == story || touch.from > now || touch.until < since) return false;

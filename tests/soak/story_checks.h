@@ -30,6 +30,8 @@ class StoryChecks {
   bool holds_line(unsigned port, Milliseconds now) const;
   bool holds_slot(unsigned slot, Milliseconds now) const;
   bool holds_any(Milliseconds now) const;
+  // Whether a story checks a line at any time from `from` to `until`.
+  bool holds_during(Milliseconds from, Milliseconds until) const;
   // Whether no other story's step has touched the line, its card or everything between `since` and `now`.
   bool undisturbed(unsigned story, const Line& line, Milliseconds since, Milliseconds now) const;
 
