@@ -62,6 +62,8 @@ class Exemptions {
   // loaded it in a country of another coefficient class it takes the MP's reset.
   bool vinetic_class_may_have_changed() const { return vinetic_class_changed_; }
   bool renumbered() const { return renumbered_; }
+  // The country as the steps leave it, or -1 where they leave it in doubt.
+  int64_t country() const { return settings_.country; }
   // From when the slot's card is sure to sample its lines' hooks again.
   Milliseconds sampled_from(unsigned slot) const { return slots_[slot].sampled_from; }
 

@@ -167,7 +167,11 @@ class Planner {
     const bool checks = std::ranges::any_of(timed, [](const auto& step) { return is_check(step.second); });
     if (checks && !may_check(line, start, timed)) {
       // It waits, while its card is kept quiet, until nothing else touches what it checks.
-      if (!waiting_[line.slot]) waiting_[line.slot] = WaitingStory{line, std::move(timed), start};
+      if (waiting_[line.slot]) {
+        ++left_out_["checks in stories, while another waited on the card"];
+      } else {
+        waiting_[line.slot] = WaitingStory{line, std::move(timed), start};
+      }
       return start;
     }
     return schedule(line, start, timed, time);
@@ -204,6 +208,13 @@ class Planner {
   bool may_check(const Line& line, Milliseconds start, const Timed& timed) const {
     Milliseconds last = start;
     for (const auto& [at, step] : timed) last = is_check(step) ? start + at : last;
+    // In country 18 the MP's open loop lasts 40 ms, whatever its time.
+    constexpr int64_t short_open_loops = 18;
+    const bool opens_loop = std::ranges::any_of(timed, [](const auto& step) {
+      const auto sent = sent_by(step.second);
+      return sent && sent->id == station_command_id && sent->sub == station_open_loop;
+    });
+    if (opens_loop && (exemptions_.country() < 0 || exemptions_.country() == short_open_loops)) return false;
     return line_model_.is_settled(line.port) && exemptions_.needs_help(line).empty() &&
            !story_checks_.holds_during(start, last) &&
            story_checks_.undisturbed(StoryChecks::none, line, start, last);
