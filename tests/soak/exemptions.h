@@ -71,6 +71,8 @@ class Exemptions {
   bool renumbered() const { return renumbered_; }
   // Whether the line processor surely takes the MP's card command (0B/x).
   bool is_taken(const Sent& card_command) const;
+  // The country as the steps leave it, or -1 where they leave it in doubt.
+  int64_t country() const { return settings_.country; }
   // From when the slot's card is sure to sample its lines' hooks again.
   Milliseconds sampled_from(unsigned slot) const { return slots_[slot].sampled_from; }
 

@@ -266,6 +266,9 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
   } else if (station && sent.plain && sent.sub == station_reversal) {
     lamp.taken_from_lamp = true;  // takes the line from its lamp
     lamp.reversal_ordered = true;
+    // A hang-up that its card has yet to confirm does not end a reversal ordered after it: a VINETIC-xT
+    // reverses an idle line too, until the next call ends.
+    lamp.released_at.reset();
   } else if (station && sent.sub == station_open_loop) {
     lamp.taken_from_lamp = true;
   } else if (!station && drives_no_station(sent.id)) {
@@ -420,6 +423,11 @@ std::string LineModel::lamp_left_out(const Line& line, const std::string& card, 
   const bool slac = card.find("slac") != std::string::npos;
   if (card == "hybrid-slc" || (slac && !by_polarity)) return "a card without lamps";
   return {};
+}
+
+bool LineModel::is_settled(unsigned port) const {
+  const Station& station = stations_[port % port_count];
+  return station.feed_unknown.empty();
 }
 
 StationState LineModel::expected(const Line& line, bool by_polarity, Milliseconds now) {

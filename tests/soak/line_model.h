@@ -51,6 +51,10 @@ class LineModel {
   bool surely_hot(unsigned port, Milliseconds now) const {
     return stations_[port].surely_hot_until && now < *stations_[port].surely_hot_until;
   }
+  // Whether nothing may have left the station's line unfed, so that a story may check what it does. A story
+  // that checks its line lifts and hangs up first, as the chip may have lost a hang-up, the loop may have
+  // been left closed, or a reversal or a ring go on.
+  bool is_settled(unsigned port) const;
   // Why the lit lamp of a station on `card` is not checked, or nothing where it must show.
   std::string lamp_left_out(const Line& line, const std::string& card, bool by_polarity,
                             const Exemptions& exemptions) const;

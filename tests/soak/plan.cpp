@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "sim/kernel/trace.h"
@@ -14,6 +15,7 @@
 #include "tests/soak/exemptions.h"
 #include "tests/soak/fittings.h"
 #include "tests/soak/line_model.h"
+#include "tests/soak/story_checks.h"
 
 namespace soak {
 namespace {
@@ -82,6 +84,22 @@ class Planner {
   struct Due {
     unsigned slot;
     std::string step;
+    unsigned story = 0;  // where it is one of a story's checks of its own line
+    Line line = {};
+  };
+
+  // A story that checks its line, and waits until it may.
+  struct WaitingStory {
+    Line line;
+    std::vector<std::pair<Milliseconds, std::string>> steps;
+    Milliseconds since;
+  };
+
+  // A story that checks its own line: its checks count only while nothing else has come near the line.
+  struct CheckingStory {
+    Milliseconds start;
+    bool begun = false;
+    std::string unsound;  // why its checks are not played
   };
 
   struct Slot {
@@ -145,28 +163,126 @@ class Planner {
   // The story begins now, or later, and runs beside the others; it ends at the time returned.
   Milliseconds begin(const std::string& story, const Line& line) { return begin(story, line, now_); }
   Milliseconds begin(const std::string& story, const Line& line, Milliseconds start) {
-    Milliseconds time = start;
-    bool codec_fault = false;
-    bool clock_read_back_fault = false;
-    bool board_register_fault = false;
-    for (const std::string& step : tell(story, line)) {
+    Milliseconds time = 0;
+    Timed timed;
+    for (std::string& step : tell(story, line)) {
       if (step.starts_with("wait ")) {
         time += std::stoul(step.substr(5)) * (step.ends_with("ms") ? 1 : 1000);
       } else {
-        agenda_.emplace(time, Due{line.slot, step});
-        codec_fault = codec_fault || may_fail_bring_up(step);
-        clock_read_back_fault =
-            clock_read_back_fault || (step.starts_with("codec ") && step.ends_with(" stuck 46"));
-        board_register_fault = board_register_fault || sticks_last_board_line(step);
+        timed.emplace_back(time, std::move(step));
       }
     }
-    if (codec_fault) {
-      exemptions_.codec_fault(line.port, start, time);
-    } else if (clock_read_back_fault) {
-      exemptions_.clock_read_back_fault(line.port, start, time);
+    const bool checks = std::ranges::any_of(timed, [](const auto& step) { return is_check(step.second); });
+    if (checks && !may_check(line, start, timed)) {
+      // It waits, while its card is kept quiet, until nothing else touches what it checks.
+      if (waiting_[line.slot]) {
+        ++left_out_["checks in stories, while another waited on the card"];
+      } else {
+        waiting_[line.slot] = WaitingStory{line, std::move(timed), start};
+      }
+      return start;
     }
-    if (board_register_fault) exemptions_.board_register_fault(start, time);
-    return time;
+    return schedule(line, start, timed, time);
+  }
+
+  // A story's steps, each at its time from the story's start.
+  using Timed = std::vector<std::pair<Milliseconds, std::string>>;
+
+  Milliseconds schedule(const Line& line, Milliseconds start, Timed& timed, Milliseconds length) {
+    const unsigned number = story_checks_.new_story();
+    std::optional<Milliseconds> last_check;
+    bool codec_fault = false;
+    bool clock_read_back_fault = false;
+    bool board_register_fault = false;
+    for (auto& [at, step] : timed) {
+      story_checks_.touched(number, step, start + at);
+      if (is_check(step)) last_check = start + at;
+      codec_fault = codec_fault || may_fail_bring_up(step);
+      clock_read_back_fault =
+          clock_read_back_fault || (step.starts_with("codec ") && step.ends_with(" stuck 46"));
+      board_register_fault = board_register_fault || sticks_last_board_line(step);
+      agenda_.emplace(start + at, Due{line.slot, std::move(step), number, line});
+    }
+    if (last_check) {
+      checking_[number] = {.start = start};
+      story_checks_.holds(number, line, start, *last_check);
+    }
+    if (codec_fault) {
+      exemptions_.codec_fault(line.port, start, start + length);
+    } else if (clock_read_back_fault) {
+      exemptions_.clock_read_back_fault(line.port, start, start + length);
+    }
+    if (board_register_fault) exemptions_.board_register_fault(start, start + length);
+    return start + length;
+  }
+
+  // A story that checks its line begins only where its checks can tell: its card needs no help, nothing may
+  // have left the line unfed, and no other story touches the line, its card or every line while it would
+  // check. Otherwise its faults would only take the card further from the check without help. One checks at
+  // a time, as a check that waits for the trace holds up every later step of the script.
+  bool may_check(const Line& line, Milliseconds start, const Timed& timed) const {
+    Milliseconds last = start;
+    for (const auto& [at, step] : timed) last = is_check(step) ? start + at : last;
+    // In country 18 the MP's open loop lasts 40 ms, whatever its time.
+    constexpr int64_t short_open_loops = 18;
+    const bool opens_loop = std::ranges::any_of(timed, [](const auto& step) {
+      const auto sent = sent_by(step.second);
+      return sent && sent->id == station_command_id && sent->sub == station_open_loop;
+    });
+    if (opens_loop && (exemptions_.country() < 0 || exemptions_.country() == short_open_loops)) return false;
+    return line_model_.is_settled(line.port) && exemptions_.needs_help(line).empty() &&
+           !story_checks_.holds_during(start, last) &&
+           story_checks_.undisturbed(StoryChecks::none, line, start, last);
+  }
+
+  // A story that waits begins once it may check, or is given up after a while; one waits on each card.
+  void begin_waiting_stories() {
+    constexpr Milliseconds longest_wait = 300'000;
+    const std::vector<Line> fitted = lines();
+    for (std::optional<WaitingStory>& waiting : waiting_) {
+      if (!waiting) continue;
+      if (std::ranges::count(fitted, waiting->line) == 0 || now_ > waiting->since + longest_wait) {
+        ++left_out_["checks in stories, whose line stayed in doubt"];
+        waiting.reset();
+      } else if (may_check(waiting->line, now_, waiting->steps)) {
+        const Milliseconds length = waiting->steps.empty() ? 0 : waiting->steps.back().first;
+        schedule(waiting->line, now_, waiting->steps, length);
+        waiting.reset();
+      }
+    }
+  }
+
+  bool holds_line(unsigned port) const {
+    const auto& waiting = waiting_[slot_of(port)];
+    return story_checks_.holds_line(port, now_) || (waiting && waiting->line.port == port);
+  }
+  bool holds_slot(unsigned slot) const { return story_checks_.holds_slot(slot, now_) || waiting_[slot]; }
+
+  // A story's check of its own line is played only where nothing may have left the line unfed and its card
+  // needed no help as the story began, and nothing else has touched the line, its card or the line processor
+  // since, or recovered from it meanwhile: a card that came in, and its activation, are among them.
+  bool plays(const Due& due) {
+    const auto story = checking_.find(due.story);
+    if (story == checking_.end()) return true;
+    CheckingStory& checking = story->second;
+    if (!checking.begun) {
+      checking.begun = true;
+      if (!line_model_.is_settled(due.line.port) || !exemptions_.needs_help(due.line).empty())
+        checking.unsound = "their line not settled as they began";
+    }
+    if (!is_check(due.step)) return true;
+    if (checking.unsound.empty() && !exemptions_.needs_help(due.line).empty())
+      checking.unsound = "their line needing help";
+    if (checking.unsound.empty() && !story_checks_.undisturbed(due.story, due.line, checking.start, now_))
+      checking.unsound = "their line touched meanwhile";
+    if (due.step.starts_with("expect ") || due.step.starts_with("never ")) {
+      if (checking.unsound.empty()) {
+        ++checked_["checks in stories"];
+      } else {
+        ++left_out_["checks in stories, " + checking.unsound];
+      }
+    }
+    return checking.unsound.empty();
   }
 
   // A stuck register of the board's last digital line decides whether the board's bring-up fails.
@@ -191,14 +307,17 @@ class Planner {
         continue;
       }
       wait_until(agenda_.begin()->first);
-      const std::string& step = agenda_.begin()->second.step;
-      if (step.starts_with("check ")) {
-        check_closed_line(std::stoul(step.substr(6)));
-      } else {
-        follow(step);
-        script_.push_back(step);
+      const auto current = agenda_.begin();
+      const Due& next = current->second;
+      if (plays(next)) {
+        if (next.step.starts_with("check ")) {
+          check_closed_line(std::stoul(next.step.substr(6)));
+        } else {
+          follow(next.step);
+          script_.push_back(next.step);
+        }
       }
-      agenda_.erase(agenda_.begin());
+      agenda_.erase(current);
     }
     wait_until(time);
   }
@@ -305,6 +424,7 @@ class Planner {
     slot.next_due = now_ + away;
     const bool may_go_unseen = reseated && away < longest_unseen_reseat;
     exemptions_.pulled(number, may_go_unseen);
+    story_checks_.pulled(number, now_, slot.next_due);
     for (const Line& line : slot.fitting.lines) {
       if (may_go_unseen && needs_reset_when_reseated_unseen(line)) exemptions_.needs_reset(line.port);
     }
@@ -340,13 +460,17 @@ class Planner {
 
   // A fault, and now and then a second thing on its line before it has passed or while the line recovers
   // from it: another fault, or the line's traffic with the MP's orders.
+  // While a story checks a line, no fault begins on its card, and none of the MP or the board.
   void begin_fault(const Line& line) {
     constexpr unsigned faults_for_each_pull = 25;
     constexpr unsigned faults_for_each_overlap = 3;
     constexpr Milliseconds longest_recovery = 15'000;
+    if (holds_slot(line.slot)) return (void)begin("<" + line.kind + ">", line);
     if (dice_.one_in(faults_for_each_pull)) return pull_under_calls(1 + dice_.below(2));
     const std::array<std::string, 4> sources{line.kind, line.chip, "mp", "board"};
-    const Milliseconds end = begin("<" + dice_.one_of(sources) + " fault>", line);
+    const std::span<const std::string> of_the_line(sources.begin(), 2);
+    const Milliseconds end =
+        begin("<" + dice_.one_of(story_checks_.holds_any(now_) ? of_the_line : sources) + " fault>", line);
     if (!dice_.one_in(faults_for_each_overlap)) return;
     const std::array<std::string, 3> seconds{line.kind + " fault", line.chip + " fault", line.kind};
     const Milliseconds start = now_ + dice_.below(end - now_ + longest_recovery);
@@ -356,6 +480,7 @@ class Planner {
   // Calls begin on the card's lines, and it is pulled under them.
   void pull_under_calls(unsigned number) {
     constexpr Milliseconds longest_time_to_pull = 4'000;
+    if (holds_slot(number)) return;
     for (const Line& line : slots_[number].fitting.lines) {
       if (dice_.one_in(2)) begin("<" + line.kind + ">", line);
     }
@@ -369,9 +494,11 @@ class Planner {
     while (now_ < duration) {
       advance_to(now_ + dice_.below(longest_gap));
       insert_due_cards();
+      begin_waiting_stories();
       const std::vector<Line> fitted = lines();
       if (fitted.empty()) continue;
       const Line& line = dice_.one_of(fitted);
+      if (holds_line(line.port)) continue;
       if (dice_.one_in(stories_for_each_fault)) {
         begin_fault(line);
       } else {
@@ -586,6 +713,9 @@ class Planner {
   std::array<Slot, slot_count> slots_;
   Exemptions exemptions_;
   LineModel line_model_;
+  StoryChecks story_checks_;
+  std::map<unsigned, CheckingStory> checking_;
+  std::array<std::optional<WaitingStory>, slot_count> waiting_;
   std::vector<Line> lines_at_load_;
   std::multimap<Milliseconds, Due> agenda_;
   std::multimap<Milliseconds, unsigned> open_loop_checks_;  // of a port: an open loop or a thermal rest
