@@ -15,8 +15,10 @@ constexpr Milliseconds longest_off_hook_time = 2'550;
 constexpr Milliseconds off_hook_margin = 100;
 // The MP's hook times set the on-hook time too; a hang-up is taken as seen only after the longest.
 constexpr Milliseconds longest_on_hook_time = 2'550;
-// Card supervision sees a card come in about 1.2 s after it is fitted.
+// Card supervision sees a card come in about 1.2 s after it is fitted, or after the release of its slot's
+// reset line; the MP's reset (0B/2) holds the line for 3 s, a universal card's 4 s.
 constexpr Milliseconds time_to_see_a_card = 2'000;
+constexpr Milliseconds longest_card_reset = 4'000;
 
 // An open loop's time is counted in ticks of 100 ms, of which the first may be short.
 constexpr Milliseconds open_loop_tick = 100;
@@ -118,7 +120,7 @@ void LineModel::settle(Station& station, Milliseconds now) const {
 }
 
 void LineModel::fitted(unsigned slot, const Fitting& fitting, Milliseconds now) {
-  cards_[slot].seen_from = now + time_to_see_a_card;
+  cards_[slot].seen_from = std::max(now, cards_[slot].held_until) + time_to_see_a_card;
   for (unsigned port = 0; port < port_count; ++port) {
     if (slot_of(port) == slot) {
       without_lamps_[port] = true;
@@ -232,7 +234,7 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
     return;
   }
   if (switches_any_lamp) return forget_all("junk from the MP");
-  if (sent.id == card_command_id) return follow_card_command(sent, exemptions);
+  if (sent.id == card_command_id) return follow_card_command(sent, exemptions, now);
   if (sent.port < 0 || sent.port >= port_count || leaves_lamps(sent.id)) return;
   Station& lamp = stations_[sent.port];
   settle(lamp, now);
@@ -329,12 +331,19 @@ void LineModel::follow_open_loops(const Sent& sent, bool renumbered, Millisecond
 }
 
 // A running card's activation leaves its lines as they are, but for a DuSLIC-xT module's reset; one that the
-// line processor may have dropped, under another number, activates no card.
-void LineModel::follow_card_command(const Sent& sent, const Exemptions& exemptions) {
+// line processor may have dropped, under another number, activates no card. Card supervision reads no card in
+// a slot held in reset: one that it has not yet seen come in, or one fitted meanwhile, it sees only after the
+// release.
+void LineModel::follow_card_command(const Sent& sent, const Exemptions& exemptions, Milliseconds now) {
   const int64_t card = sent.byte(1);
   if (card < 0 || card >= slot_count) return forget_all("junk from the MP");
   const unsigned slot = slot_of_card(static_cast<unsigned>(card));
   Card& taken = cards_[slot];
+  if (sent.sub == card_reset) {
+    taken.held_until = now + longest_card_reset;
+    if (now < taken.seen_from)
+      taken.seen_from = std::max(taken.seen_from, taken.held_until + time_to_see_a_card);
+  }
   if (sent.sub == card_activation && taken.activated && !taken.has_dxt) return;
   const bool brings_up = sent.sub == card_activation || sent.sub == card_reset;
   forget_lamps(slot, sent.sub == card_reset ? "a reset" : "an activation", brings_up);

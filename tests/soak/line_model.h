@@ -100,6 +100,7 @@ class LineModel {
     bool has_dxt = false;              // whose modules an activation resets
     Milliseconds seen_from = 0;        // by card supervision once it has come in; never in an empty slot
     Milliseconds restarted_until = 0;  // while the MP's restart, reset or activation may still bring it up
+    Milliseconds held_until = 0;       // in reset by the MP's reset, which card supervision waits out
   };
 
   void disabled_by_chip(unsigned port, Milliseconds now);
@@ -107,7 +108,7 @@ class LineModel {
   void forget_lamps(unsigned slot, const std::string& why, bool brought_up);
   void forget_all(const std::string& why);
   void follow_renumbered(const Sent& sent);
-  void follow_card_command(const Sent& sent, const Exemptions& exemptions);
+  void follow_card_command(const Sent& sent, const Exemptions& exemptions, Milliseconds now);
   void forget(Station& station, const std::string& why);
   void follow_hook_time(const Sent& sent);
   void settle(Station& station, Milliseconds now) const;

@@ -96,6 +96,17 @@ TEST(LineModel, ExpectsWhatTheOrdersLeaveWhereTheStepsAreSure) {
        "off", "off"},
       {"100 send 0C/2 port 66 01; 200 pulled; 300 fitted; 400 send 0B/0 00 00; 2400 send 0C/2 port 66 00",
        "off", "off", "off"},
+      // The MP's reset holds the slot's reset line, and card supervision sees the card only after it, whether
+      // fitted before the reset or during it.
+      {"100 send 0C/2 port 66 01; 200 pulled; 300 fitted; 400 send 0B/2 00 00; 3400 send 0B/0 00 00; "
+       "3500 send 0C/2 port 66 00",
+       "*", "off", "off"},
+      {"100 send 0C/2 port 66 01; 200 pulled; 300 send 0B/2 00 00; 400 fitted; 2500 send 0B/0 00 00; "
+       "2600 send 0C/2 port 66 00",
+       "*", "off", "off"},
+      {"100 send 0C/2 port 66 01; 200 pulled; 300 fitted; 400 send 0B/2 00 00; 3400 send 0B/0 00 00; "
+       "6500 send 0C/2 port 66 00",
+       "off", "off", "off"},
       // An activation that the line processor drops, under another number, activates nothing.
       {"100 send 0C/2 port 66 01; 200 pulled; 300 fitted; 400 send 3C/3 01; 500 send 0B/0 00 00; "
        "600 send 3C/3 00; 2600 send 0C/2 port 66 00",
