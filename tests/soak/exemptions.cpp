@@ -26,6 +26,11 @@ constexpr Milliseconds board_reset_delay = 10'000;
 // make ratio, 10 pulses a second, and the ring-down times in seconds; and the ring cadences.
 constexpr std::array<int64_t, 4> default_hook_times{100, 4, 35, 80};
 constexpr std::array<int64_t, 4> default_trunk_timing{0x21, 0, 12, 30};
+// A port's trunk parameters (09/0) before the MP sets any: the release guard, ring-off, debounce, detection
+// and loop-loss times, the wink, the start type, early caller ID, charging, the reversal class, the digit
+// pause and the two path codes.
+constexpr std::array<int64_t, trunk_parameter_count> default_trunk_parameters{6, 7, 4, 6, 5, 3, 0,
+                                                                              0, 0, 0, 6, 0, 0};
 constexpr unsigned line_processor_count = 3;
 
 // The VINETIC-xT coefficients that a country selects: those of most of Europe, of Australia, or the rest's.
@@ -61,13 +66,23 @@ void set(int64_t& setting, int64_t value, bool surely) {
 }
 
 bool is_analog(const Line& line) {
-  return std::ranges::count(std::array{"station", "vxt station", "loop", "tie", "did", "ground", "ringdown"},
-                            line.kind) > 0;
+  return std::ranges::count(
+             std::array{"station", "vxt station", "loop", "codec loop", "tie", "did", "ground", "ringdown"},
+             line.kind) > 0;
 }
 
 // An analog trunk, or a T1 span's, whose card takes the trunk parameters of its port.
 bool is_trunk(const Line& line) {
   return (is_analog(line) && !is_station(line)) || line.kind == "cas span" || line.kind == "pri span";
+}
+
+// The trunk parameters that a plain command (09/0) sets, where its bytes say them all.
+std::optional<std::array<int64_t, trunk_parameter_count>> trunk_parameters_of(const Sent& sent) {
+  if (!sent.plain || sent.data.size() > trunk_parameter_count) return std::nullopt;
+  std::array<int64_t, trunk_parameter_count> parameters{};
+  for (size_t at = 0; at < parameters.size(); ++at) parameters[at] = sent.read(at);
+  if (std::ranges::count(parameters, -1) > 0) return std::nullopt;
+  return parameters;
 }
 
 std::array<std::array<int64_t, 4>, 8> default_cadences() {
@@ -81,7 +96,9 @@ std::array<std::array<int64_t, 4>, 8> default_cadences() {
 
 Exemptions::Exemptions(unsigned country)
     : settings_at_start_{default_hook_times, default_cadences(), default_trunk_timing, country},
-      settings_(settings_at_start_) {}
+      settings_(settings_at_start_) {
+  set_up_parameters_.fill(default_trunk_parameters);
+}
 
 bool Exemptions::country_changed_for(const Line& line) const {
   const auto changed = [this](int64_t (*depends_on)(int64_t)) {
@@ -182,6 +199,9 @@ bool Exemptions::is_taken(const Sent& card_command) const {
 // Under another line processor's number the card's settings are dropped.
 void Exemptions::follow_set_up(const Sent& sent, unsigned port) {
   if (sent.id == settings_id && renumbered_) junk_settings_[port] = true;
+  const auto parameters =
+      sent.id == settings_id && sent.sub == trunk_parameters ? trunk_parameters_of(sent) : std::nullopt;
+  if (parameters && !renumbered_) set_up_parameters_[port] = *parameters;
 }
 
 // Only a plain command for this line processor's own number is sure to be taken; under another number, or
@@ -263,8 +283,12 @@ void Exemptions::follow(const Sent& sent, Milliseconds now) {
     follow_configuration(sent);
   }
   if (sent.id == settings_id && sent.port >= 0 && sent.port < port_count) {
-    // Of a port's settings only the trunk parameters are ones that its calls need, and only a trunk's.
-    if (sent.sub == trunk_parameters || sent.sub < 0) junk_trunk_parameters_[sent.port] = true;
+    // Of a port's settings only the trunk parameters are ones that its calls need, and only a trunk's: those
+    // of its set-up, sent again whole, are as good as never changed.
+    if (sent.sub == trunk_parameters || sent.sub < 0) {
+      const auto parameters = sent.sub == trunk_parameters ? trunk_parameters_of(sent) : std::nullopt;
+      junk_trunk_parameters_[sent.port] = renumbered_ || parameters != set_up_parameters_[sent.port];
+    }
     if (is_brought_up_by_attributes(sent)) note_bring_up(slots_[slot_of(sent.port)], false, now);
   }
   if (sent.id == card_command_id) follow_card_command(sent, now);

@@ -14,6 +14,7 @@ namespace soak {
 
 constexpr unsigned slot_count = 3;
 constexpr unsigned port_count = 192;
+constexpr size_t trunk_parameter_count = 13;  // of 09/0
 
 // The MP numbers the cards from slot 1: its card 0 is slot 1, 1 is slot 2, and 2 the board.
 constexpr unsigned card_number_of(unsigned slot) { return (slot + slot_count - 1) % slot_count; }
@@ -122,6 +123,8 @@ class Exemptions {
   bool settings_changed_ = false;                 // by junk that any line may depend on
   std::array<bool, port_count> junk_settings_{};  // dropped, as they came for another line processor
   std::array<bool, port_count> junk_trunk_parameters_{};
+  // Those that the port's set-up gave it, or the line processor's own where no set-up has.
+  std::array<std::array<int64_t, trunk_parameter_count>, port_count> set_up_parameters_;
 };
 
 }  // namespace soak

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "sim/kernel/trace.h"
@@ -14,6 +15,7 @@
 #include "tests/soak/exemptions.h"
 #include "tests/soak/fittings.h"
 #include "tests/soak/line_model.h"
+#include "tests/soak/story_checks.h"
 
 namespace soak {
 namespace {
@@ -49,10 +51,31 @@ bool may_reload(const std::string& step) {
   return step.starts_with("vxt slot ") && !may_fail_bring_up(step) && !step.ends_with(" fault none");
 }
 
+// Sweden's loop-start trunks wait three minutes after a release for the far end to clear, so a story's new
+// seizure may come while an earlier call still holds the line.
+constexpr unsigned sweden = 19;
+
 // An SLM module or a hybrid SLAC card that is put back unseen keeps its lines' lost set-up until the MP
 // resets it; every other card sets its lines again by itself.
 bool needs_reset_when_reseated_unseen(const Line& line) {
   return line.chip == "slm codec" || line.chip == "hybrid codec";
+}
+
+// A trunk card with line registers is out of reset for good within 5 s of the MP's reset; a codec card is
+// brought up within 15 s, and a chip's fault lasts up to 20 s.
+Milliseconds settling_time(const Fitting& fitting) {
+  constexpr Milliseconds register_card = 5'000;
+  constexpr Milliseconds any_card = 20'000;
+  const bool registers = !fitting.lines.empty() && std::ranges::all_of(fitting.lines, [](const Line& line) {
+    return line.chip == "no chip" && !is_station(line);
+  });
+  return registers ? register_card : any_card;
+}
+
+std::array<std::string, port_count> filled(const std::string& text) {
+  std::array<std::string, port_count> all;
+  all.fill(text);
+  return all;
 }
 
 Line whole_card(unsigned slot) { return {.slot = slot, .port = 64 * slot}; }
@@ -78,6 +101,9 @@ class Planner {
   struct Due {
     unsigned slot;
     std::string step;
+    unsigned story = 0;  // by the order in which they began; 0 for the plan's own steps
+    Milliseconds start = 0;
+    Line line;
   };
 
   struct Slot {
@@ -102,6 +128,7 @@ class Planner {
         {"$country", byte(country_)},
         {"$law", byte(a_law_)},
         {"$receiver", byte(line.port % receiver_count)},
+        {"$parameters", parameters_[line.port % port_count]},
     };
     for (const auto& value : values) {
       for (size_t at = 0; (at = text.find(value.first)) != std::string::npos;)
@@ -131,20 +158,24 @@ class Planner {
   }
 
   void write(const std::string& story, const Line& line = {}) {
-    std::ranges::copy(tell(story, line), std::back_inserter(script_));
+    for (const std::string& step : tell(story, line)) {
+      story_checks_.played(step, 0, now_, exemptions_.renumbered());
+      script_.push_back(step);
+    }
   }
 
   // The story begins now, or later, and runs beside the others; it ends at the time returned.
   Milliseconds begin(const std::string& story, const Line& line) { return begin(story, line, now_); }
   Milliseconds begin(const std::string& story, const Line& line, Milliseconds start) {
     Milliseconds time = start;
+    const unsigned story_number = ++stories_begun_;
     bool codec_fault = false;
     bool board_register_fault = false;
     for (const std::string& step : tell(story, line)) {
       if (step.starts_with("wait ")) {
         time += std::stoul(step.substr(5)) * (step.ends_with("ms") ? 1 : 1000);
       } else {
-        agenda_.emplace(time, Due{line.slot, step});
+        agenda_.emplace(time, Due{line.slot, step, story_number, start, line});
         codec_fault = codec_fault || may_fail_bring_up(step);
         board_register_fault = board_register_fault || sticks_last_board_line(step);
       }
@@ -168,8 +199,14 @@ class Planner {
     };
     for (; !agenda_.empty() && agenda_.begin()->first <= time; agenda_.erase(agenda_.begin())) {
       wait_until(agenda_.begin()->first);
-      follow(agenda_.begin()->second.step);
-      script_.push_back(agenda_.begin()->second.step);
+      const Due& due = agenda_.begin()->second;
+      if (due.step.starts_with("check ")) {
+        check_story(due);
+        continue;
+      }
+      story_checks_.played(due.step, due.story, now_, exemptions_.renumbered());
+      follow(due.step);
+      script_.push_back(due.step);
     }
     wait_until(time);
   }
@@ -203,20 +240,48 @@ class Planner {
     return all;
   }
 
+  // A story's look at its own line (`check trunk N shows ...`, `check never ...`, `check expect ...`), kept
+  // where nothing but the story itself may have changed what it looks at. Its time is not the plan's: a step
+  // that waits makes the others later, never earlier, than planned.
+  void check_story(const Due& due) {
+    std::string why = exemptions_.needs_help(due.line);
+    // A silence looks at the whole card.
+    if (why.empty() && exemptions_.waits_for_help(due.line.slot)) why = "its card waits for help";
+    if (why.empty() && country_ == sweden && due.line.kind.ends_with("loop"))
+      why = "a Swedish trunk's wait for the far end to clear";
+    const std::string look = due.step.substr(std::string_view("check ").size());
+    const bool on_reports = !look.starts_with("trunk ");
+    if (why.empty()) why = story_checks_.disturbed(due.story, due.line.port, due.start, on_reports);
+    if (!why.empty()) {
+      ++left_out_["story checks, " + why];
+      return;
+    }
+    ++checked_["story checks"];
+    if (const size_t shows = look.find(" shows "); look.starts_with("trunk ") && shows != std::string::npos) {
+      script_.push_back(look.substr(0, shows) + " show");
+      script_.push_back("expect 1ms " + look);
+    } else {
+      script_.push_back(look);
+    }
+  }
+
   void insert(unsigned slot, Fitting fitting) {
     write("slot $slot " + fitting.card, whole_card(slot));
     for (const Line& line : fitting.lines) {
       start_types_[line.port] = -1;
       for (const std::string& step : tell("do " + line.kind + " set-up", line)) {
         const auto sent = sent_by(step);
-        if (sent && sent->id == settings_id && sent->sub == trunk_parameters && sent->plain)
+        if (sent && sent->id == settings_id && sent->sub == trunk_parameters && sent->plain) {
           start_types_[line.port] = sent->byte(6);
+          parameters_[line.port] = step.substr(step.find(sent->data.front().text, step.find(" port ") + 6));
+        }
         if (sent) exemptions_.follow_set_up(*sent, line.port);
         script_.push_back(step);
       }
     }
     exemptions_.fitted(slot, fitting, now_);
     line_model_.fitted(slot, fitting, now_);
+    story_checks_.fitted(slot, settling_time(fitting));
     slots_[slot].fitting = std::move(fitting);
     slots_[slot].next.reset();
   }
@@ -429,11 +494,16 @@ class Planner {
   std::array<Slot, slot_count> slots_;
   Exemptions exemptions_;
   LineModel line_model_;
+  StoryChecks story_checks_;
+  unsigned stories_begun_ = 0;
   std::vector<Line> lines_at_load_;
   std::multimap<Milliseconds, Due> agenda_;
   Milliseconds now_ = 0;
   Steps script_;
   std::array<int64_t, port_count> start_types_{};  // a trunk's, from the settings of its card's set-up
+  // A port's trunk parameters as its set-up sent them, or the line processor's own before any set-up.
+  std::array<std::string, port_count> parameters_ =
+      filled(std::string("06 07 04 06 05 03 00 00 00 00 06 00 00"));
   std::map<std::string, unsigned> checked_;
   std::map<std::string, unsigned> left_out_;
 };
