@@ -66,9 +66,9 @@ void set(int64_t& setting, int64_t value, bool surely) {
 }
 
 bool is_analog(const Line& line) {
-  return std::ranges::count(
-             std::array{"station", "vxt station", "loop", "codec loop", "tie", "did", "ground", "ringdown"},
-             line.kind) > 0;
+  return std::ranges::count(std::array{"station", "vxt station", "loop", "codec loop", "tie", "did dod",
+                                       "did", "ground", "ringdown"},
+                            line.kind) > 0;
 }
 
 // An analog trunk, or a T1 span's, whose card takes the trunk parameters of its port.
@@ -93,6 +93,8 @@ std::array<std::array<int64_t, 4>, 8> default_cadences() {
 }
 
 }  // namespace
+
+bool Exemptions::is_analog_trunk(const Line& line) { return is_analog(line) && !is_station(line); }
 
 Exemptions::Exemptions(unsigned country)
     : settings_at_start_{default_hook_times, default_cadences(), default_trunk_timing, country},
@@ -323,7 +325,7 @@ void Exemptions::follow_card_command(const Sent& sent, Milliseconds now) {
   if (activates && number == 0) note_board_bring_up(sent, now);
 }
 
-std::string Exemptions::needs_help(const Line& line) const {
+std::string Exemptions::needs_help(const Line& line, bool parameters_sent_again) const {
   const Slot& slot = slots_[line.slot];
   if (slot.bring_up_may_fail[place_of(line.port)]) return "a bring-up under a codec fault";
   if (line.slot == 0 && board_bring_up_may_fail_) return "a bring-up under a register fault";
@@ -331,7 +333,7 @@ std::string Exemptions::needs_help(const Line& line) const {
   if (slot.needs_activation) return "an activation";
   if (settings_changed()) return "junk settings of the line processor";
   if (line.port < port_count && junk_settings_[line.port]) return "junk settings of the port";
-  if (is_trunk(line) && line.port < port_count && junk_trunk_parameters_[line.port])
+  if (is_trunk(line) && line.port < port_count && junk_trunk_parameters_[line.port] && !parameters_sent_again)
     return "junk settings of the port";
   if (line.kind == "phone pair" && line.port + 1 < port_count && junk_settings_[line.port + 1])
     return "junk settings of the port";

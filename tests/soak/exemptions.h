@@ -46,8 +46,9 @@ class Exemptions {
   // A setting of a line's port, sent as its card is fitted.
   void follow_set_up(const Sent& sent, unsigned port);
 
-  // Why a line is left out of the check before the MP's help, or nothing.
-  std::string needs_help(const Line& line) const;
+  // Why a line is left out of the check before the MP's help, or nothing; where its trunk parameters have
+  // been sent again whole, junk before them is no reason.
+  std::string needs_help(const Line& line, bool parameters_sent_again = false) const;
   // A card that waits for a reset or an activation ends its lines' alarms only once it runs again.
   bool waits_for_help(unsigned slot) const { return waits_for_reset(slot) || slots_[slot].needs_activation; }
   bool waits_for_reset(unsigned slot) const {
@@ -63,6 +64,7 @@ class Exemptions {
   // loaded it in a country of another coefficient class it takes the MP's reset.
   bool vinetic_class_may_have_changed() const { return vinetic_class_changed_; }
   bool renumbered() const { return renumbered_; }
+  static bool is_analog_trunk(const Line& line);
   // From when the slot's card is sure to sample its lines' hooks again.
   Milliseconds sampled_from(unsigned slot) const { return slots_[slot].sampled_from; }
 

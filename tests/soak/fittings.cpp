@@ -44,7 +44,7 @@ constexpr Hardware cards[] = {
     {"em4", {4, "tie"}},
     {"em4-plain", {4, "tie"}},
     {"did", {4, "did"}},
-    {"diddod", {6, "tie"}},
+    {"diddod", {6, "did dod"}},
     {"ground", {4, "ground"}},
     {"ringdown", {4, "ringdown"}},
     {"bri", {1, "bri card", "mailbox"}},

@@ -244,7 +244,8 @@ class Planner {
   // where nothing but the story itself may have changed what it looks at. Its time is not the plan's: a step
   // that waits makes the others later, never earlier, than planned.
   void check_story(const Due& due) {
-    std::string why = exemptions_.needs_help(due.line);
+    // Each story that checks its trunk sends its parameters again as it begins.
+    std::string why = exemptions_.needs_help(due.line, true);
     // A silence looks at the whole card.
     if (why.empty() && exemptions_.waits_for_help(due.line.slot)) why = "its card waits for help";
     if (why.empty() && country_ == sweden && due.line.kind.ends_with("loop"))
@@ -298,7 +299,7 @@ class Planner {
       if (reseated && away < longest_unseen_reseat && needs_reset_when_reseated_unseen(line))
         exemptions_.needs_reset(line.port);
     }
-    slot.fitting = {};
+    const std::vector<Line> pulled_lines = std::exchange(slot.fitting, {}).lines;
     line_model_.pulled(number);
 
     // brimod looks for its modules only when it is loaded.
@@ -308,7 +309,28 @@ class Planner {
     std::erase_if(agenda_, [=](const auto& due) {
       return due.second.slot == number && needs_its_card(due.second.step);
     });
+    const bool quiet = story_checks_.untouched_since(number, now_ > 1'000 ? now_ - 1'000 : 0);
     write("slot $slot empty", whole_card(number));
+    check_pulled_trunks(pulled_lines, quiet);
+  }
+
+  // A trunk card pulled out reads all ones until card supervision has believed the pull, which it tells with
+  // 37/00: none of it is a signal, so the MP hears of none of its lines meanwhile. The look is kept where
+  // nothing went to the card in the second before, whose report might still be under way.
+  void check_pulled_trunks(const std::vector<Line>& lines, bool quiet) {
+    constexpr Milliseconds watched = 2'000;
+    std::vector<std::string> watch;
+    for (const Line& line : lines) {
+      if (Exemptions::is_analog_trunk(line))
+        watch.push_back(sim::format("never %ums mp 6 * port %u *", watched, line.port));
+    }
+    if (watch.empty()) return;
+    if (!quiet) {
+      ++left_out_["pulled trunk cards, a step just before"];
+      return;
+    }
+    ++checked_["pulled trunk cards"];
+    std::ranges::copy(watch, std::back_inserter(script_));
   }
 
   void insert_due_cards() {

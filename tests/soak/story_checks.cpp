@@ -135,4 +135,15 @@ std::string StoryChecks::disturbed(unsigned story, unsigned port, Milliseconds s
   return {};
 }
 
+bool StoryChecks::untouched_since(unsigned slot, Milliseconds from) const {
+  const auto since = [from](const std::vector<Touch>& touches) {
+    return !touches.empty() && touches.back().at >= from;
+  };
+  if (!board_faults_.empty() || since(reports_) || since(everywhere_) || since(cards_[slot])) return false;
+  for (unsigned port = 0; port < port_count; ++port) {
+    if (slot_of(port) == slot && since(ports_[port])) return false;
+  }
+  return true;
+}
+
 }  // namespace soak

@@ -23,6 +23,9 @@ class StoryChecks {
   // Why the check of a story begun at `start` on the line at `port` is left out, or nothing; one that looks
   // `on_reports` needs them on time.
   std::string disturbed(unsigned story, unsigned port, Milliseconds start, bool on_reports) const;
+  // Whether no step has touched the slot's card or any of its lines, nor every line, since `from`, and the
+  // MP's reports come through.
+  bool untouched_since(unsigned slot, Milliseconds from) const;
 
  private:
   struct Touch {
