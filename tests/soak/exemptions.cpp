@@ -332,7 +332,8 @@ std::string Exemptions::needs_help(const Line& line, bool parameters_sent_again)
   if (slot.needs_reset[place_of(line.port)]) return "a reset";
   if (slot.needs_activation) return "an activation";
   if (settings_changed()) return "junk settings of the line processor";
-  if (line.port < port_count && junk_settings_[line.port]) return "junk settings of the port";
+  if (line.port < port_count && junk_settings_[line.port] && !(is_trunk(line) && parameters_sent_again))
+    return "junk settings of the port";
   if (is_trunk(line) && line.port < port_count && junk_trunk_parameters_[line.port] && !parameters_sent_again)
     return "junk settings of the port";
   if (line.kind == "phone pair" && line.port + 1 < port_count && junk_settings_[line.port + 1])

@@ -47,7 +47,8 @@ class Exemptions {
   void follow_set_up(const Sent& sent, unsigned port);
 
   // Why a line is left out of the check before the MP's help, or nothing; where its trunk parameters have
-  // been sent again whole, junk before them is no reason.
+  // been sent again whole, junk before them, or a set-up that another line processor took, is no reason: a
+  // trunk's attributes change no signal.
   std::string needs_help(const Line& line, bool parameters_sent_again = false) const;
   // A card that waits for a reset or an activation ends its lines' alarms only once it runs again.
   bool waits_for_help(unsigned slot) const { return waits_for_reset(slot) || slots_[slot].needs_activation; }

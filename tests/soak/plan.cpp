@@ -315,14 +315,17 @@ class Planner {
   }
 
   // A trunk card pulled out reads all ones until card supervision has believed the pull, which it tells with
-  // 37/00: none of it is a signal, so the MP hears of none of its lines meanwhile. The look is kept where
-  // nothing went to the card in the second before, whose report might still be under way.
+  // 37/00: none of it is a signal, so the MP hears of no call, clearing or abandoned call on its lines
+  // meanwhile. (A receiver that a call left on the port goes on reporting what it hears.) The look is kept
+  // where nothing went to the card in the second before, whose report might still be under way.
   void check_pulled_trunks(const std::vector<Line>& lines, bool quiet) {
     constexpr Milliseconds watched = 2'000;
     std::vector<std::string> watch;
     for (const Line& line : lines) {
-      if (Exemptions::is_analog_trunk(line))
-        watch.push_back(sim::format("never %ums mp 6 * port %u *", watched, line.port));
+      for (const char* report : {"01", "02", "06"}) {
+        if (Exemptions::is_analog_trunk(line))
+          watch.push_back(sim::format("never %ums mp 6 %s/* port %u *", watched, report, line.port));
+      }
     }
     if (watch.empty()) return;
     if (!quiet) {
