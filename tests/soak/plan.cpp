@@ -253,6 +253,7 @@ class Planner {
     const std::string look = due.step.substr(std::string_view("check ").size());
     const bool on_reports = !look.starts_with("trunk ");
     if (why.empty()) why = story_checks_.disturbed(due.story, due.line.port, due.start, on_reports);
+    if (why.empty() && on_reports && fault_under_way()) why = "a fault that its wait would lengthen";
     if (!why.empty()) {
       ++left_out_["story checks, " + why];
       return;
@@ -264,6 +265,13 @@ class Planner {
     } else {
       script_.push_back(look);
     }
+  }
+
+  // A look that waits makes every later step later than planned, and so lengthens a fault that runs across
+  // it beyond what the exemptions allow for: it is kept only between faults.
+  bool fault_under_way() {
+    std::erase_if(faults_, [this](const auto& fault) { return fault.second <= now_; });
+    return std::ranges::any_of(faults_, [this](const auto& fault) { return fault.first <= now_; });
   }
 
   void insert(unsigned slot, Fitting fitting) {
@@ -309,7 +317,10 @@ class Planner {
     std::erase_if(agenda_, [=](const auto& due) {
       return due.second.slot == number && needs_its_card(due.second.step);
     });
-    const bool quiet = story_checks_.untouched_since(number, now_ > 1'000 ? now_ - 1'000 : 0);
+    constexpr Milliseconds command_in_flight = 300;
+    const bool quiet =
+        !fault_under_way() &&
+        story_checks_.untouched_since(number, now_ > command_in_flight ? now_ - command_in_flight : 0);
     write("slot $slot empty", whole_card(number));
     check_pulled_trunks(pulled_lines, quiet);
   }
@@ -317,7 +328,7 @@ class Planner {
   // A trunk card pulled out reads all ones until card supervision has believed the pull, which it tells with
   // 37/00: none of it is a signal, so the MP hears of no call, clearing or abandoned call on its lines
   // meanwhile. (A receiver that a call left on the port goes on reporting what it hears.) The look is kept
-  // where nothing went to the card in the second before, whose report might still be under way.
+  // where nothing went to the card just before, whose report might still be under way, and between faults.
   void check_pulled_trunks(const std::vector<Line>& lines, bool quiet) {
     constexpr Milliseconds watched = 2'000;
     std::vector<std::string> watch;
@@ -329,7 +340,7 @@ class Planner {
     }
     if (watch.empty()) return;
     if (!quiet) {
-      ++left_out_["pulled trunk cards, a step just before"];
+      ++left_out_["pulled trunk cards, a step just before or a fault under way"];
       return;
     }
     ++checked_["pulled trunk cards"];
@@ -362,10 +373,11 @@ class Planner {
     if (dice_.one_in(faults_for_each_pull)) return pull_under_calls(1 + dice_.below(2));
     const std::array<std::string, 4> sources{line.kind, line.chip, "mp", "board"};
     const Milliseconds end = begin("<" + dice_.one_of(sources) + " fault>", line);
+    faults_.emplace_back(now_, end);
     if (!dice_.one_in(faults_for_each_overlap)) return;
     const std::array<std::string, 3> seconds{line.kind + " fault", line.chip + " fault", line.kind};
     const Milliseconds start = now_ + dice_.below(end - now_ + longest_recovery);
-    begin("<" + dice_.one_of(seconds) + ">", line, start);
+    faults_.emplace_back(start, begin("<" + dice_.one_of(seconds) + ">", line, start));
   }
 
   // Calls begin on the card's lines, and it is pulled under them.
@@ -521,6 +533,7 @@ class Planner {
   LineModel line_model_;
   StoryChecks story_checks_;
   unsigned stories_begun_ = 0;
+  std::vector<std::pair<Milliseconds, Milliseconds>> faults_;  // their stories' first and last steps
   std::vector<Line> lines_at_load_;
   std::multimap<Milliseconds, Due> agenda_;
   Milliseconds now_ = 0;
