@@ -41,8 +41,10 @@ enum TrunkParameter : size_t {
   start_type,
   early_caller_id,
 };
-constexpr std::array<int64_t, 13> default_trunk_parameters{7, 6, 4, 5, 6, 3, 0, 0, 0, 0, 6, 0, 0};
-constexpr std::array<size_t, 13> trunk_parameter_bytes{1, 3, 2, 4, 0, 5, 6, 7, 8, 9, 10, 11, 12};
+constexpr std::array<int64_t, trunk_parameter_count> default_trunk_parameters{7, 6, 4, 5, 6, 3, 0,
+                                                                              0, 0, 0, 6, 0, 0};
+constexpr std::array<size_t, trunk_parameter_count> trunk_parameter_bytes{1, 3, 2, 4,  0,  5, 6,
+                                                                          7, 8, 9, 10, 11, 12};
 
 // The VINETIC-xT coefficients that a country selects: those of most of Europe, of Australia, or the rest's.
 int64_t coefficient_class(int64_t country) {
@@ -81,13 +83,23 @@ void set(int64_t& setting, int64_t value, bool surely) {
 }
 
 bool is_analog(const Line& line) {
-  return std::ranges::count(std::array{"station", "vxt station", "loop", "tie", "did", "ground", "ringdown"},
+  return std::ranges::count(std::array{"station", "vxt station", "loop", "codec loop", "tie", "did dod",
+                                       "did", "ground", "ringdown"},
                             line.kind) > 0;
 }
 
 // An analog trunk, or a T1 span's, whose card takes the trunk parameters of its port.
 bool is_trunk(const Line& line) {
   return (is_analog(line) && !is_station(line)) || line.kind == "cas span" || line.kind == "pri span";
+}
+
+// The trunk parameters that a plain command (09/0) sets, where its bytes say them all.
+std::optional<std::array<int64_t, trunk_parameter_count>> trunk_parameters_of(const Sent& sent) {
+  if (!sent.plain || sent.data.size() > trunk_parameter_count) return std::nullopt;
+  std::array<int64_t, trunk_parameter_count> parameters{};
+  for (size_t at = 0; at < parameters.size(); ++at) parameters[at] = sent.read(at);
+  if (std::ranges::count(parameters, -1) > 0) return std::nullopt;
+  return parameters;
 }
 
 std::array<std::array<int64_t, 4>, 8> default_cadences() {
@@ -99,11 +111,17 @@ std::array<std::array<int64_t, 4>, 8> default_cadences() {
 
 }  // namespace
 
+bool Exemptions::is_analog_trunk(const Line& line) { return is_analog(line) && !is_station(line); }
+
 Exemptions::Exemptions(unsigned country)
     : settings_at_start_{default_hook_times, default_cadences(), default_trunk_timing, country},
       settings_(settings_at_start_) {
   trunk_parameters_.fill(default_trunk_parameters);
   set_up_start_types_.fill(-1);
+  for (auto& parameters : set_up_parameters_) {
+    for (size_t field = 0; field < parameters.size(); ++field)
+      parameters[trunk_parameter_bytes[field]] = default_trunk_parameters[field];
+  }
 }
 
 bool Exemptions::country_changed_for(const Line& line) const {
@@ -256,6 +274,9 @@ void Exemptions::follow_set_up(const Sent& sent, unsigned port) {
     follow_trunk_parameters(sent, sent.plain && !renumbered_);
     set_up_start_types_[port] = trunk_parameters_[port][start_type];
   }
+  const auto parameters =
+      sent.id == settings_id && sent.sub == trunk_parameters ? trunk_parameters_of(sent) : std::nullopt;
+  if (parameters && !renumbered_) set_up_parameters_[port] = *parameters;
 }
 
 // 09/0 sets the trunk parameters of the port that it names, whatever card is there, and the port keeps them
@@ -354,9 +375,11 @@ void Exemptions::follow(const Sent& sent, Milliseconds now) {
     follow_configuration(sent);
   }
   if (sent.id == settings_id && sent.port >= 0 && sent.port < port_count) {
-    // Of a port's settings only the trunk parameters are ones that its calls need, and only a trunk's.
+    // Of a port's settings only the trunk parameters are ones that its calls need, and only a trunk's: those
+    // of its set-up, sent again whole, are as good as never changed.
     if (sent.sub == trunk_parameters || sent.sub < 0) {
-      junk_trunk_parameters_[sent.port] = true;
+      const auto parameters = sent.sub == trunk_parameters ? trunk_parameters_of(sent) : std::nullopt;
+      junk_trunk_parameters_[sent.port] = renumbered_ || parameters != set_up_parameters_[sent.port];
       follow_trunk_parameters(sent, sent.sub == trunk_parameters && sent.plain && !renumbered_);
     }
     // A universal card's new trunk attributes bring up only the trunk module that they are for.
@@ -422,7 +445,7 @@ bool Exemptions::call_keeps_its_parameters(const Line& line) const {
     return parameters[field] >= low && parameters[field] <= high;
   };
   if (!within(detection_time, 0, longest_detection_time)) return false;
-  if (line.kind == "loop" || line.kind == "ground")
+  if (line.kind == "loop" || line.kind == "codec loop" || line.kind == "ground")
     return parameters[early_caller_id] >= 0 && parameters[early_caller_id] != 1;
   if (line.kind != "tie" || !slots_[line.slot].fitting.card.starts_with("em")) return false;
   const int64_t start = set_up_start_types_[line.port];
@@ -432,7 +455,7 @@ bool Exemptions::call_keeps_its_parameters(const Line& line) const {
   return start != straight_to_talk || within(answer_debounce, 0, 4);
 }
 
-std::string Exemptions::needs_help(const Line& line) const {
+std::string Exemptions::needs_help(const Line& line, bool parameters_sent_again) const {
   // brimod alone serves a BRI module: the line processor's settings, its port settings, and the state in
   // which it holds the slot or its other modules touch no access.
   if (line.kind == "access pair") return {};
@@ -442,9 +465,10 @@ std::string Exemptions::needs_help(const Line& line) const {
   if (slot.needs_reset[place_of(line.port)]) return "a reset";
   if (slot.needs_activation) return "an activation";
   if (settings_changed()) return "junk settings of the line processor";
-  if (line.port < port_count && junk_settings_[line.port]) return "junk settings of the port";
-  if (is_trunk(line) && line.port < port_count && !call_keeps_its_parameters(line) &&
-      junk_trunk_parameters_[line.port])
+  if (line.port < port_count && junk_settings_[line.port] && !(is_trunk(line) && parameters_sent_again))
+    return "junk settings of the port";
+  if (is_trunk(line) && line.port < port_count && junk_trunk_parameters_[line.port] &&
+      !parameters_sent_again && !call_keeps_its_parameters(line))
     return "junk settings of the port";
   if (line.kind.starts_with("phone pair") && line.port + 1 < port_count && junk_settings_[line.port + 1])
     return "junk settings of the port";

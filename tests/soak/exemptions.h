@@ -14,6 +14,7 @@ namespace soak {
 
 constexpr unsigned slot_count = 3;
 constexpr unsigned port_count = 192;
+constexpr size_t trunk_parameter_count = 13;  // of 09/0
 
 // The MP numbers the cards from slot 1: its card 0 is slot 1, 1 is slot 2, and 2 the board.
 constexpr unsigned card_number_of(unsigned slot) { return (slot + slot_count - 1) % slot_count; }
@@ -49,8 +50,10 @@ class Exemptions {
   // A setting of a line's port, sent as its card is fitted.
   void follow_set_up(const Sent& sent, unsigned port);
 
-  // Why a line is left out of the check before the MP's help, or nothing.
-  std::string needs_help(const Line& line) const;
+  // Why a line is left out of the check before the MP's help, or nothing; where its trunk parameters have
+  // been sent again whole, junk before them, or a set-up that another line processor took, is no reason: a
+  // trunk's attributes change no signal.
+  std::string needs_help(const Line& line, bool parameters_sent_again = false) const;
   // A card that waits for a reset or an activation ends its lines' alarms only once it runs again.
   bool waits_for_help(unsigned slot) const { return waits_for_reset(slot) || slots_[slot].needs_activation; }
   bool waits_for_reset(unsigned slot) const {
@@ -73,6 +76,7 @@ class Exemptions {
   bool is_taken(const Sent& card_command) const;
   // The country as the steps leave it, or -1 where they leave it in doubt.
   int64_t country() const { return settings_.country; }
+  static bool is_analog_trunk(const Line& line);
   // From when the slot's card is sure to sample its lines' hooks again.
   Milliseconds sampled_from(unsigned slot) const { return slots_[slot].sampled_from; }
 
@@ -141,8 +145,11 @@ class Exemptions {
   std::array<bool, port_count> junk_trunk_parameters_{};
   // Each port's trunk parameters (09/0), field by field as the line processor keeps them, -1 where in doubt;
   // and the start type that its card's set-up gave it.
-  std::array<std::array<int64_t, 13>, port_count> trunk_parameters_;
+  std::array<std::array<int64_t, trunk_parameter_count>, port_count> trunk_parameters_;
   std::array<int64_t, port_count> set_up_start_types_;
+  // The port's trunk parameters byte by byte as its set-up sent them whole, or the line processor's own where
+  // no set-up has.
+  std::array<std::array<int64_t, trunk_parameter_count>, port_count> set_up_parameters_;
   std::array<bool, port_count> large_displays_{};  // since their card was fitted
 };
 

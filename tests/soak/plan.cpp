@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "sim/kernel/trace.h"
@@ -16,6 +18,7 @@
 #include "tests/soak/fittings.h"
 #include "tests/soak/line_model.h"
 #include "tests/soak/story_checks.h"
+#include "tests/soak/trunk_checks.h"
 
 namespace soak {
 namespace {
@@ -54,10 +57,37 @@ bool may_reload(const std::string& step) {
   return step.starts_with("vxt slot ") && !may_fail_bring_up(step) && !step.ends_with(" fault none");
 }
 
+// A trunk story's look at its own line (`check trunk ...`, `check never ...`, `check expect ...`), which
+// TrunkChecks keeps or leaves out; `check N` is the look at a station's closed line after its rest.
+bool is_trunk_check(const std::string& step) {
+  return step.starts_with("check ") && step.size() > 6 && !std::isdigit(static_cast<unsigned char>(step[6]));
+}
+
+// Sweden's loop-start trunks wait three minutes after a release for the far end to clear, so a story's new
+// seizure may come while an earlier call still holds the line.
+constexpr unsigned sweden = 19;
+
 // An SLM module or a hybrid SLAC card that is put back unseen keeps its lines' lost set-up until the MP
 // resets it; every other card sets its lines again by itself.
 bool needs_reset_when_reseated_unseen(const Line& line) {
   return line.chip == "slm codec" || line.chip == "hybrid codec";
+}
+
+// A trunk card with line registers is out of reset for good within 5 s of the MP's reset; a codec card is
+// brought up within 15 s, and a chip's fault lasts up to 20 s.
+Milliseconds settling_time(const Fitting& fitting) {
+  constexpr Milliseconds register_card = 5'000;
+  constexpr Milliseconds any_card = 20'000;
+  const bool registers = !fitting.lines.empty() && std::ranges::all_of(fitting.lines, [](const Line& line) {
+    return line.chip == "no chip" && !is_station(line);
+  });
+  return registers ? register_card : any_card;
+}
+
+std::array<std::string, port_count> filled(const std::string& text) {
+  std::array<std::string, port_count> all;
+  all.fill(text);
+  return all;
 }
 
 Line whole_card(unsigned slot) { return {.slot = slot, .port = 64 * slot}; }
@@ -86,6 +116,7 @@ class Planner {
     std::string step;
     unsigned story = 0;  // where it is one of a story's checks of its own line
     Line line = {};
+    Milliseconds start = 0;  // of its story
   };
 
   // A story that checks its line, and waits until it may.
@@ -126,6 +157,7 @@ class Planner {
         {"$country", byte(country_)},
         {"$law", byte(a_law_)},
         {"$receiver", byte(line.port % receiver_count)},
+        {"$parameters", parameters_[line.port % port_count]},
     };
     for (const auto& value : values) {
       for (size_t at = 0; (at = text.find(value.first)) != std::string::npos;)
@@ -157,7 +189,10 @@ class Planner {
   }
 
   void write(const std::string& story, const Line& line = {}) {
-    std::ranges::copy(tell(story, line), std::back_inserter(script_));
+    for (const std::string& step : tell(story, line)) {
+      trunk_checks_.played(step, 0, now_, exemptions_.renumbered());
+      script_.push_back(step);
+    }
   }
 
   // The story begins now, or later, and runs beside the others; it ends at the time returned.
@@ -195,13 +230,13 @@ class Planner {
     bool clock_read_back_fault = false;
     bool board_register_fault = false;
     for (auto& [at, step] : timed) {
-      story_checks_.touched(number, step, start + at);
+      if (!is_trunk_check(step)) story_checks_.touched(number, step, start + at);
       if (is_check(step)) last_check = start + at;
       codec_fault = codec_fault || may_fail_bring_up(step);
       clock_read_back_fault =
           clock_read_back_fault || (step.starts_with("codec ") && step.ends_with(" stuck 46"));
       board_register_fault = board_register_fault || sticks_last_board_line(step);
-      agenda_.emplace(start + at, Due{line.slot, std::move(step), number, line});
+      agenda_.emplace(start + at, Due{line.slot, std::move(step), number, line, start});
     }
     if (last_check) {
       checking_[number] = {.start = start};
@@ -309,10 +344,13 @@ class Planner {
       wait_until(agenda_.begin()->first);
       const auto current = agenda_.begin();
       const Due& next = current->second;
-      if (plays(next)) {
+      if (is_trunk_check(next.step)) {
+        check_story(next);
+      } else if (plays(next)) {
         if (next.step.starts_with("check ")) {
           check_closed_line(std::stoul(next.step.substr(6)));
         } else {
+          trunk_checks_.played(next.step, next.story, now_, exemptions_.renumbered());
           follow(next.step);
           script_.push_back(next.step);
         }
@@ -393,20 +431,59 @@ class Planner {
     return all;
   }
 
+  // A story's look at its own line (`check trunk N shows ...`, `check never ...`, `check expect ...`), kept
+  // where nothing but the story itself may have changed what it looks at. Its time is not the plan's: a step
+  // that waits makes the others later, never earlier, than planned.
+  void check_story(const Due& due) {
+    // Each story that checks its trunk sends its parameters again as it begins.
+    std::string why = exemptions_.needs_help(due.line, true);
+    // A silence looks at the whole card.
+    if (why.empty() && exemptions_.waits_for_help(due.line.slot)) why = "its card waits for help";
+    if (why.empty() && country_ == sweden && due.line.kind.ends_with("loop"))
+      why = "a Swedish trunk's wait for the far end to clear";
+    const std::string look = due.step.substr(std::string_view("check ").size());
+    const bool on_reports = !look.starts_with("trunk ");
+    if (why.empty()) why = trunk_checks_.disturbed(due.story, due.line.port, due.start, on_reports);
+    if (why.empty() && on_reports && fault_under_way()) why = "a fault that its wait would lengthen";
+    // Its wait would stretch the times of a station's story that checks its line meanwhile.
+    if (why.empty() && story_checks_.holds_any(now_)) why = "a station's story checking its line";
+    if (!why.empty()) {
+      ++left_out_["trunk checks in stories, " + why];
+      return;
+    }
+    ++checked_["trunk checks in stories"];
+    if (const size_t shows = look.find(" shows "); look.starts_with("trunk ") && shows != std::string::npos) {
+      script_.push_back(look.substr(0, shows) + " show");
+      script_.push_back("expect 1ms " + look);
+    } else {
+      script_.push_back(look);
+    }
+  }
+
+  // A look that waits makes every later step later than planned, and so lengthens a fault that runs across
+  // it beyond what the exemptions allow for: it is kept only between faults.
+  bool fault_under_way() {
+    std::erase_if(faults_, [this](const auto& fault) { return fault.second <= now_; });
+    return std::ranges::any_of(faults_, [this](const auto& fault) { return fault.first <= now_; });
+  }
+
   void insert(unsigned slot, Fitting fitting) {
     write("slot $slot " + fitting.card, whole_card(slot));
     for (const Line& line : fitting.lines) {
       start_types_[line.port] = -1;
       for (const std::string& step : tell("do " + line.kind + " set-up", line)) {
         const auto sent = sent_by(step);
-        if (sent && sent->id == settings_id && sent->sub == trunk_parameters && sent->plain)
+        if (sent && sent->id == settings_id && sent->sub == trunk_parameters && sent->plain) {
           start_types_[line.port] = sent->byte(6);
+          parameters_[line.port] = step.substr(step.find(sent->data.front().text, step.find(" port ") + 6));
+        }
         if (sent) exemptions_.follow_set_up(*sent, line.port);
         script_.push_back(step);
       }
     }
     exemptions_.fitted(slot, fitting, now_);
     line_model_.fitted(slot, fitting, now_);
+    trunk_checks_.fitted(slot, settling_time(fitting));
     slots_[slot].fitting = std::move(fitting);
     slots_[slot].next.reset();
   }
@@ -428,7 +505,7 @@ class Planner {
     for (const Line& line : slot.fitting.lines) {
       if (may_go_unseen && needs_reset_when_reseated_unseen(line)) exemptions_.needs_reset(line.port);
     }
-    slot.fitting = {};
+    const std::vector<Line> pulled_lines = std::exchange(slot.fitting, {}).lines;
     line_model_.pulled(number);
 
     // brimod looks for its modules only when it is loaded.
@@ -438,7 +515,35 @@ class Planner {
     std::erase_if(agenda_, [=](const auto& due) {
       return due.second.slot == number && needs_its_card(due.second.step);
     });
+    constexpr Milliseconds command_in_flight = 300;
+    const bool quiet =
+        !fault_under_way() && !story_checks_.holds_any(now_) &&
+        trunk_checks_.untouched_since(number, now_ > command_in_flight ? now_ - command_in_flight : 0);
     write("slot $slot empty", whole_card(number));
+    check_pulled_trunks(pulled_lines, quiet);
+  }
+
+  // A trunk card pulled out reads all ones until card supervision has believed the pull, which it tells with
+  // 37/00: none of it is a signal, so the MP hears of no call, clearing or abandoned call on its lines
+  // meanwhile. (A receiver that a call left on the port goes on reporting what it hears.) The look is kept
+  // where nothing went to the card just before, whose report might still be under way, between faults, and
+  // while no station's story checks its line, whose times its wait would stretch.
+  void check_pulled_trunks(const std::vector<Line>& lines, bool quiet) {
+    constexpr Milliseconds watched = 2'000;
+    std::vector<std::string> watch;
+    for (const Line& line : lines) {
+      for (const char* report : {"01", "02", "06"}) {
+        if (Exemptions::is_analog_trunk(line))
+          watch.push_back(sim::format("never %ums mp 6 %s/* port %u *", watched, report, line.port));
+      }
+    }
+    if (watch.empty()) return;
+    if (!quiet) {
+      ++left_out_["pulled trunk cards, a step just before, a fault or a station's check under way"];
+      return;
+    }
+    ++checked_["pulled trunk cards"];
+    std::ranges::copy(watch, std::back_inserter(script_));
   }
 
   void insert_due_cards() {
@@ -471,10 +576,11 @@ class Planner {
     const std::span<const std::string> of_the_line(sources.begin(), 2);
     const Milliseconds end =
         begin("<" + dice_.one_of(story_checks_.holds_any(now_) ? of_the_line : sources) + " fault>", line);
+    faults_.emplace_back(now_, end);
     if (!dice_.one_in(faults_for_each_overlap)) return;
     const std::array<std::string, 3> seconds{line.kind + " fault", line.chip + " fault", line.kind};
     const Milliseconds start = now_ + dice_.below(end - now_ + longest_recovery);
-    begin("<" + dice_.one_of(seconds) + ">", line, start);
+    faults_.emplace_back(start, begin("<" + dice_.one_of(seconds) + ">", line, start));
   }
 
   // Calls begin on the card's lines, and it is pulled under them.
@@ -716,12 +822,17 @@ class Planner {
   StoryChecks story_checks_;
   std::map<unsigned, CheckingStory> checking_;
   std::array<std::optional<WaitingStory>, slot_count> waiting_;
+  TrunkChecks trunk_checks_;
+  std::vector<std::pair<Milliseconds, Milliseconds>> faults_;  // their stories' first and last steps
   std::vector<Line> lines_at_load_;
   std::multimap<Milliseconds, Due> agenda_;
   std::multimap<Milliseconds, unsigned> open_loop_checks_;  // of a port: an open loop or a thermal rest
   Milliseconds now_ = 0;
   Steps script_;
   std::array<int64_t, port_count> start_types_{};  // a trunk's, from the settings of its card's set-up
+  // A port's trunk parameters as its set-up sent them, or the line processor's own before any set-up.
+  std::array<std::string, port_count> parameters_ =
+      filled(std::string("06 07 04 06 05 03 00 00 00 00 06 00 00"));
   std::map<std::string, unsigned> checked_;
   std::map<std::string, unsigned> left_out_;
 };
