@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <span>
 
 #include "sp_app/core/station_timings.h"
@@ -109,6 +110,15 @@ std::array<std::array<int64_t, 4>, 8> default_cadences() {
   return cadences;
 }
 
+// The power budget admits the cards whose phones or codec stations draw line power: the digital and hybrid
+// cards, the SLAC and VINETIC-xT cards and the universal cards with a DLM, SLM or DuSLIC-xT module. The SLC
+// stations and the trunks take none.
+bool draws_line_power(const Fitting& fitting) {
+  return std::ranges::any_of(fitting.lines, [](const Line& line) {
+    return line.kind == "phone" || line.kind == "phone pair" || (is_station(line) && !line.chip.empty());
+  });
+}
+
 }  // namespace
 
 bool Exemptions::is_analog_trunk(const Line& line) { return is_analog(line) && !is_station(line); }
@@ -143,6 +153,7 @@ void Exemptions::fitted(unsigned number, const Fitting& fitting, Milliseconds no
   slot.fitting = fitting;
   slot.reset_only = fitting.card.starts_with("uni ") || has_vinetic(fitting);
   slot.activated = false;
+  slot.powered = !draws_line_power(fitting);
   note_bring_up(slot, false, now);
   // Its set-up plugs a phone of the plain type into each of its digital lines.
   for (unsigned port = 0; port < port_count; ++port) {
@@ -166,7 +177,7 @@ void Exemptions::pulled(unsigned number, bool may_go_unseen) {
 
 void Exemptions::started_up() {
   for (Slot& slot : slots_) {
-    slot.activated = true;
+    slot.activated = slot.powered = true;
     slot.codecs_brought_up_by = {};
   }
 }
@@ -412,6 +423,7 @@ void Exemptions::follow_card_command(const Sent& sent, Milliseconds now) {
   // restart at any activation.
   const bool brings_up = sent.sub == card_reset || (sent.sub == card_activation && !slot.activated);
   if (activates && is_taken(sent)) slot.activated = true;
+  if (sent.sub == card_activation && is_taken(sent)) slot.powered = true;
   if (brings_up) {
     note_bring_up(slot, is_taken(sent), now);
   } else {
@@ -463,7 +475,7 @@ std::string Exemptions::needs_help(const Line& line, bool parameters_sent_again)
   if (may_have_failed_bring_up(slot, place_of(line.port))) return "a bring-up under a codec fault";
   if (line.slot == 0 && board_bring_up_may_fail_) return "a bring-up under a register fault";
   if (slot.needs_reset[place_of(line.port)]) return "a reset";
-  if (slot.needs_activation) return "an activation";
+  if (slot.needs_activation || !slot.powered) return "an activation";
   if (settings_changed()) return "junk settings of the line processor";
   if (line.port < port_count && junk_settings_[line.port] && !(is_trunk(line) && parameters_sent_again))
     return "junk settings of the port";

@@ -55,7 +55,7 @@ class Exemptions {
   // trunk's attributes change no signal.
   std::string needs_help(const Line& line, bool parameters_sent_again = false) const;
   // A card that waits for a reset or an activation ends its lines' alarms only once it runs again.
-  bool waits_for_help(unsigned slot) const { return waits_for_reset(slot) || slots_[slot].needs_activation; }
+  bool waits_for_help(unsigned slot) const { return waits_for_reset(slot) || needs_activation_only(slot); }
   bool waits_for_reset(unsigned slot) const {
     if (std::ranges::count(slots_[slot].needs_reset, true) > 0) return true;
     for (unsigned place = 0; place < module_places; ++place) {
@@ -63,7 +63,9 @@ class Exemptions {
     }
     return false;
   }
-  bool needs_activation_only(unsigned slot) const { return slots_[slot].needs_activation; }
+  bool needs_activation_only(unsigned slot) const {
+    return slots_[slot].needs_activation || !slots_[slot].powered;
+  }
   // Junk that any line may depend on: every line and receiver waits for the MP's settings.
   bool settings_changed() const { return settings_changed_ || renumbered_; }
   // The receivers detect the tones of the country's kind.
@@ -97,6 +99,9 @@ class Exemptions {
     // By the MP since it was fitted or its bring-up failed; another activation leaves its codecs as they are.
     bool activated = false;
     bool needs_activation = false;  // what it has lost comes back only when the MP activates it
+    // Only the MP's activation (0B/0) admits a card to the line power, not its reset; a card whose lines draw
+    // none is powered as it comes in.
+    bool powered = true;
     Milliseconds sampled_from = 0;  // its lines' hooks
   };
 

@@ -1,8 +1,10 @@
 // Which lines the soak leaves out of its check before the MP's help: a trunk module brought up again while
 // its codec was at fault, and its card pulled and put back; a codec whose clock set-up reads back wrong while
-// its card is brought up, or soon after new attributes bring one of its modules up; a trunk whose port took
-// junk trunk parameters.
+// its card is brought up, or soon after new attributes bring one of its modules up; a fitted card that no
+// activation has reached; a trunk whose port took junk trunk parameters.
 #include "tests/soak/exemptions.h"
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,37 @@ TEST(Exemptions, LeaveOutACardBroughtUpUnderAWrongClockReadBackOnlyWhereItCounts
     if (a_case.console) exemptions.follow(*sent_by("send 43/2 54 52 4B 20 45 00"), 40'000);
     EXPECT_EQ(exemptions.needs_help(a_case.fitting.lines.front()), a_case.why);
     EXPECT_EQ(exemptions.waits_for_reset(1), *a_case.why != '\0');
+  }
+}
+
+// Only the MP's activation admits a fitted card to the line power: one sent while the ports have other
+// numbers is dropped, and a reset admits none. Trunks draw no line power.
+TEST(Exemptions, LeaveOutAFittedCardUntilAnActivationIsTaken) {
+  const Line phone{.slot = 2, .port = 132, .kind = "phone", .chip = "qdasl"};
+  const Line loop{.slot = 2, .port = 128, .kind = "loop", .chip = ""};
+  const struct {
+    const char* what;
+    Fitting fitting;
+    std::vector<const char*> steps;
+    const char* why;
+  } cases[] = {
+      {"activated", {"uni none dlm bri", {phone}}, {"send 0B/0 00 01"}, ""},
+      {"activated under other numbers, then reset",
+       {"uni none dlm bri", {phone}},
+       {"send 3C/3 01", "send 0B/0 00 01", "send 3C/3 00", "send 0B/2 00 01"},
+       "an activation"},
+      {"reset, then activated", {"uni none dlm bri", {phone}}, {"send 0B/2 00 01", "send 0B/0 00 01"}, ""},
+      {"a trunk card reset", {"loop4", {loop}}, {"send 0B/2 00 01"}, ""},
+  };
+  for (const auto& a_case : cases) {
+    SCOPED_TRACE(a_case.what);
+    Exemptions exemptions(0);
+    exemptions.started_up();
+    exemptions.fitted(2, a_case.fitting, 100'000);
+    Milliseconds now = 101'000;
+    for (const char* step : a_case.steps) exemptions.follow(*sent_by(step), now += 1'000);
+    EXPECT_EQ(exemptions.needs_help(a_case.fitting.lines.front()), a_case.why);
+    EXPECT_EQ(exemptions.waits_for_help(2), *a_case.why != '\0');
   }
 }
 
