@@ -255,7 +255,7 @@ void probe(unsigned port) {
   for (auto& [conn, call] : calls[port]) {
     if (call.held || call.facilities_owed > 0 || call.suspension_owed) continue;
     call.probed = true;
-    after(milliseconds(1), [port, conn] { ask_facility(port, conn, hold); });
+    after(milliseconds(1), [port, conn = conn] { ask_facility(port, conn, hold); });
   }
 }
 
