@@ -20,8 +20,6 @@ constexpr Milliseconds longest_on_hook_time = 2'550;
 constexpr Milliseconds time_to_see_a_card = 2'000;
 constexpr Milliseconds longest_card_reset = 4'000;
 
-// An open loop's time is counted in ticks of 100 ms, of which the first may be short.
-constexpr Milliseconds open_loop_tick = 100;
 // A DuSLIC-xT chip's recovery, or its card's bring-up, sets each line as the MP's orders call for: a line
 // that its chip disables meanwhile may be fed again by it.
 constexpr Milliseconds longest_chip_recovery = 15'000;
@@ -299,7 +297,8 @@ void LineModel::follow_open_loops(const Sent& sent, bool renumbered, Millisecond
     bool keeps_disabled = false;
     if (named) {
       keeps_disabled = for_a_station && sent.sub == station_lamp;
-      keeps_open = keeps_disabled || sent.id <= 0x03 || (for_a_station && sent.sub == 3);
+      keeps_open = keeps_disabled || sent.id <= last_call_command_id ||
+                   (for_a_station && sent.sub == station_caller_id);
       station.unsettled_until = std::max(station.unsettled_until, now + time_to_carry_out);
     } else if (for_a_port) {
       keeps_open =
@@ -311,7 +310,8 @@ void LineModel::follow_open_loops(const Sent& sent, bool renumbered, Millisecond
       keeps_disabled = keeps_open;
     }
     // A hot line waits for the rest's end, whatever the MP orders it.
-    const bool keeps_hot = keeps_open || (named && (for_a_station || sent.id <= 0x03) && !renumbered);
+    const bool keeps_hot =
+        keeps_open || (named && (for_a_station || sent.id <= last_call_command_id) && !renumbered);
     if (!keeps_open) station.surely_open_until.reset();
     if (!keeps_open) station.fed_again_at.reset();
     if (!keeps_hot) station.surely_hot_until.reset();

@@ -25,6 +25,15 @@ namespace {
 
 using Steps = std::vector<std::string>;
 
+// In these countries a station's waiting message shows by polarity; in the last of them the MP's open loop
+// lasts two ticks, whatever its time.
+constexpr std::array<unsigned, 3> countries_with_polarity_messages{8, 13, 18};
+constexpr unsigned country_with_short_open_loops = 18;
+
+bool shows_messages_by_polarity(unsigned country) {
+  return std::ranges::count(countries_with_polarity_messages, country) > 0;
+}
+
 constexpr unsigned receiver_count = 14;
 
 // The line processor tells two cards of one class apart only if it has seen the slot empty between them.
@@ -258,13 +267,13 @@ class Planner {
   bool may_check(const Line& line, Milliseconds start, const Timed& timed) const {
     Milliseconds last = start;
     for (const auto& [at, step] : timed) last = is_check(step) ? start + at : last;
-    // In country 18 the MP's open loop lasts 40 ms, whatever its time.
-    constexpr int64_t short_open_loops = 18;
     const bool opens_loop = std::ranges::any_of(timed, [](const auto& step) {
       const auto sent = sent_by(step.second);
       return sent && sent->id == station_command_id && sent->sub == station_open_loop;
     });
-    if (opens_loop && (exemptions_.country() < 0 || exemptions_.country() == short_open_loops)) return false;
+    if (opens_loop &&
+        (exemptions_.country() < 0 || exemptions_.country() == int64_t{country_with_short_open_loops}))
+      return false;
     return line_model_.is_settled(line.port) && exemptions_.needs_help(line).empty() &&
            !story_checks_.holds_during(start, last) &&
            story_checks_.undisturbed(StoryChecks::none, line, start, last);
@@ -367,8 +376,8 @@ class Planner {
     constexpr Milliseconds shortest_checked = 1'500;
     constexpr Milliseconds before_its_end = 400;
     const unsigned port = static_cast<unsigned>(sent.port);
-    const Milliseconds time = static_cast<Milliseconds>(sent.byte(0)) * 100;
-    if (country_ == 18 || time < shortest_checked || !is_dxt_station(port)) return;
+    const Milliseconds time = static_cast<Milliseconds>(sent.byte(0)) * open_loop_tick;
+    if (country_ == country_with_short_open_loops || time < shortest_checked || !is_dxt_station(port)) return;
     open_loop_checks_.emplace(now_ + time - before_its_end, port);
   }
 
@@ -745,7 +754,7 @@ class Planner {
   // What a station shows, as above: before the MP's help, or in a closing story, which waits for its line to
   // settle first.
   void check_station(const Line& line, bool before_help) {
-    const bool by_polarity = country_ == 8 || country_ == 13 || country_ == 18;
+    const bool by_polarity = shows_messages_by_polarity(country_);
     const std::string counted = before_help ? "station states" : "closing checks";
     if (const std::string why = exemptions_.needs_help(line); !why.empty()) {
       if (before_help) ++left_out_[counted + ", " + why];
@@ -800,7 +809,7 @@ class Planner {
   }
 
   void check_lamp(const Line& line, bool before_help) {
-    const bool by_polarity = country_ == 8 || country_ == 13 || country_ == 18;
+    const bool by_polarity = shows_messages_by_polarity(country_);
     const std::string& card = slots_[line.slot].fitting.card;
     if (const std::string why = line_model_.lamp_left_out(line, card, by_polarity, exemptions_);
         !why.empty()) {
