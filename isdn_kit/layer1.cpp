@@ -48,8 +48,8 @@ void deactivate(uint8_t nai) {
 using enum State;
 
 constexpr Transition<State, Event, void(uint8_t)> transitions[] = {
-    {inactive, Event::wanted, activate, activating},
-    {active, Event::wanted, report_active},
+    // Also while the line seems up, as its report that it went down may have been lost in a burst.
+    {{inactive, active}, Event::wanted, activate, activating},
     {{inactive, activating}, Event::activated, report_active, active},
     {{activating, active}, Event::deactivated, report_inactive, inactive},
     {activating, Event::timeout, deactivate, inactive},

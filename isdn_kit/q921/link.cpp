@@ -233,10 +233,15 @@ void repeat_enquiry(Link& link) {
   poll_peer(link);
 }
 
+// A line's report that it has gone down is lost when it comes while the pools are empty, and then no answer
+// comes at all: the line is asked for again before the next frame goes out.
+void doubt_line(Link& link) { link.line_active = false; }
+
 // A terminal that gets no answer gives up its TEI, which the network may no longer know.
 void repeat_sabme(Link& link) {
   if (link.repetitions++ < n200) return poll_peer(link);
   if (link.multipoint && link.mode == AccessMode::user) link.tei = group_tei;
+  doubt_line(link);
   fail(link);
 }
 
@@ -340,6 +345,7 @@ void assign_tei(uint8_t nai, uint8_t tei) {
 }
 
 void remove_tei(uint8_t nai) {
+  if (links[nai].state == awaiting_tei) doubt_line(links[nai]);
   links[nai].tei = group_tei;
   release(links[nai]);
 }

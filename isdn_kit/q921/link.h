@@ -16,7 +16,7 @@ void stop_link(uint8_t nai);
 std::optional<uint8_t> tei_of(uint8_t nai);
 void assign_tei(uint8_t nai, uint8_t tei);
 
-// Also ends the wait for a TEI that did not come.
+// Also ends the wait for a TEI that did not come, after which the line is asked for again.
 void remove_tei(uint8_t nai);
 
 void send_tei_message(uint8_t nai, os::ConstBytes message);
