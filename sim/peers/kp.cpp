@@ -26,6 +26,7 @@ constexpr uint8_t clear_request = 0x43, connected = 0x62, cleared = 0x64, restar
 constexpr uint8_t facility_result = 0x70, suspension_result = 0x6B, hold_in = 0x77, retrieve_in = 0x78;
 constexpr uint8_t hold_answer = 0x57, retrieve_answer = 0x58, new_call = 0x41, resumption = 0x4C;
 constexpr uint8_t facility_request = 0x4F, suspension_request = 0x4B, facility_code = 0x41;
+constexpr uint8_t user_info_request = 0x4A;
 constexpr uint8_t still_waiting = 0xF3;
 constexpr uint8_t carried_out = 0x61, hold = 0x19, retrieve = 0x1A, suspended = 0x02;
 constexpr uint8_t accepted = 0x00, refused = 0x32;  // the cause of the MP's answer: facility not subscribed
@@ -45,6 +46,7 @@ uint8_t network_operator = 11;
 bool answers_by_default = true;
 std::optional<bool> told_to_answer;
 bool takes_calls = false;
+bool answers_with_user_info = false;  // sends user information right behind each answer
 
 Record collected;  // the payload of the segments so far
 
@@ -312,7 +314,16 @@ void take_call(std::span<const uint8_t> frame) {
   if (code != call_offered && code != clearing) return;
   Record response = header(code == clearing ? clearing_accepted : call_answered, get_le16(frame, port_at));
   response[conn_id_at] = frame[conn_id_at];
-  after(milliseconds(1), [response] { send_frame(response); });
+  Record user_info;
+  if (code == call_offered && answers_with_user_info) {
+    user_info = header(user_info_request, get_le16(frame, port_at));
+    user_info[conn_id_at] = frame[conn_id_at];
+    spell_into(user_info, header_length, "@25 03 @30 01 00 FF");
+  }
+  after(milliseconds(1), [response, user_info] {
+    send_frame(response);
+    if (!user_info.empty()) send_frame(user_info);
+  });
 }
 
 void receive_call_frame(std::span<const uint8_t> record) {
@@ -374,9 +385,13 @@ void install() {
   });
   script::define("kp handshake <state:on|off>", "says whether the MP answers the restart handshake by itself",
                  [](const Arguments& a) { told_to_answer = a.is("state", "on"); });
-  script::define("kp answers <state:on|off>",
-                 "says whether the MP answers calls and their clearing by itself",
-                 [](const Arguments& a) { takes_calls = a.is("state", "on"); });
+  script::define("kp answers <state:on|off> [with_user_info]",
+                 "says whether the MP answers calls and their clearing by itself, and sends user "
+                 "information right behind each answer",
+                 [](const Arguments& a) {
+                   takes_calls = a.is("state", "on");
+                   answers_with_user_info = a.has("with_user_info");
+                 });
   script::define(
       "kp holds <answer:accept|refuse|clear|off> [after <delay:time>]",
       "says how the MP answers the far end's hold or retrieve: it takes it, refuses it, clears the "
