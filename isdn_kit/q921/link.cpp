@@ -233,10 +233,13 @@ void repeat_enquiry(Link& link) {
   poll_peer(link);
 }
 
-// A terminal that gets no answer gives up its TEI, which the network may no longer know.
+// A terminal that gets no answer gives up its TEI, which the network may no longer know. Nor is the line
+// taken to be up any more: the word that it went down may have found the message pool empty, and the next
+// frame asks for it again.
 void repeat_sabme(Link& link) {
   if (link.repetitions++ < n200) return poll_peer(link);
   if (link.multipoint && link.mode == AccessMode::user) link.tei = group_tei;
+  link.line_active = false;
   fail(link);
 }
 
