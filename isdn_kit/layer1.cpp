@@ -47,8 +47,10 @@ void deactivate(uint8_t nai) {
 
 using enum State;
 
+// The data link asks for a line only while it has not heard that it is up, or has given up on it. One that is
+// active here may have gone down behind a record that the device reader had no message for, so the driver is
+// asked again, and answers at once where the line is up.
 constexpr Transition<State, Event, void(uint8_t)> transitions[] = {
-    // Also while the line seems up, as its report that it went down may have been lost in a burst.
     {{inactive, active}, Event::wanted, activate, activating},
     {{inactive, activating}, Event::activated, report_active, active},
     {{activating, active}, Event::deactivated, report_inactive, inactive},

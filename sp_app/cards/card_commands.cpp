@@ -82,6 +82,7 @@ void mid_B_subid_2(const mid_msg_rec& msg) {
   } else {
     slot_reset_hw(*slot, card_reset);
     if (is_digital_card(cardtb[*slot])) ini_clTb_slot(*slot, msg);
+    if (is_board_dlm(*slot)) drop_unfinished_of_board();
   }
 }
 

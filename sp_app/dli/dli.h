@@ -15,6 +15,9 @@ void ini_dgpoll();
 
 // Card activation and restart
 void ini_clTb_slot(Slot slot, const mid_msg_rec& msg);
+// The MP's reset of the board programs its lines again under links that stay up: what their terminals had
+// half sent is cut all the same.
+void drop_unfinished_of_board();
 void clear_phone_status(Slot slot);
 void init_dli16(Slot slot);
 void init_dli(Slot slot);

@@ -155,6 +155,10 @@ void Exemptions::fitted(unsigned number, const Fitting& fitting, Milliseconds no
   slot.activated = false;
   slot.powered = !draws_line_power(fitting);
   note_bring_up(slot, false, now);
+  // Cabled again, its accesses' lines start down.
+  for (const Line& line : fitting.lines) {
+    if (line.kind == "access pair") access_line_lost(line.port);
+  }
   // Its set-up plugs a phone of the plain type into each of its digital lines.
   for (unsigned port = 0; port < port_count; ++port) {
     if (slot_of(port) == number) large_displays_[port] = false;
@@ -167,6 +171,9 @@ void Exemptions::fitted(unsigned number, const Fitting& fitting, Milliseconds no
 void Exemptions::pulled(unsigned number, bool may_go_unseen) {
   Slot& slot = slots_[number];
   const bool keeps_modules = may_go_unseen && slot.fitting.card.starts_with("uni ");
+  for (const Line& line : slot.fitting.lines) {
+    if (line.kind == "access pair") access_line_lost(line.port);
+  }
   for (unsigned place = 0; place < module_places; ++place)
     slot.needs_reset[place] = keeps_modules && slot.bring_up_may_fail[place];
   slot.bring_up_may_fail = {};
@@ -201,6 +208,28 @@ void Exemptions::phone_plugged(unsigned port, unsigned type) {
     if (slot_of(other) == number && large_displays_[other]) load += large_display_load - 1;
   }
   if (load > most_phone_load) slot.needs_activation = true;
+}
+
+// Once brimod reads its device again, the records that the driver held come at once, ahead of the task
+// server, which is the lower thread. A burst among them empties the message pool, so the line of an access
+// that went down meanwhile is served while no message is free: each message that the loss of its link and
+// calls needs is dropped with the work at hand, the one that tells the MP of a call's end among them. The
+// data link's timers bring a lost release back, but nothing tells the MP again; its clearing of the call
+// does.
+void Exemptions::isdn_reads(bool failing) {
+  if (!failing && isdn_reads_failing_ && isdn_burst_held_) {
+    for (unsigned port = 0; port < port_count; ++port)
+      call_ends_in_doubt_[port] = call_ends_in_doubt_[port] || access_line_held_[port];
+  }
+  if (!failing) {
+    access_line_held_.fill(false);
+    isdn_burst_held_ = false;
+  }
+  isdn_reads_failing_ = failing;
+}
+
+void Exemptions::access_line_lost(unsigned port) {
+  if (isdn_reads_failing_ && port < port_count) access_line_held_[port] = true;
 }
 
 // A universal card's modules are brought up each on its own; any other card as a whole.

@@ -44,6 +44,15 @@ class Exemptions {
   void reloads(unsigned slot, Milliseconds now) { note_bring_up(slots_[slot], false, now); }
   // A phone of the type that it names is plugged into a digital line.
   void phone_plugged(unsigned port, unsigned type);
+  // brimod's reads of the ISDN device fail or work again; meanwhile the driver holds a burst of records, or
+  // the line of an access pair (by its first port) goes down.
+  void isdn_reads(bool failing);
+  void isdn_burst() { isdn_burst_held_ = isdn_burst_held_ || isdn_reads_failing_; }
+  void access_line_lost(unsigned port);
+  // Whether the MP may not have heard of the end of a call of the access pair, as below.
+  bool call_ends_in_doubt(const Line& line) const {
+    return line.port < port_count && call_ends_in_doubt_[line.port];
+  }
 
   // The MP's commands, as they go out.
   void follow(const Sent& sent, Milliseconds now);
@@ -156,6 +165,10 @@ class Exemptions {
   // no set-up has.
   std::array<std::array<int64_t, trunk_parameter_count>, port_count> set_up_parameters_;
   std::array<bool, port_count> large_displays_{};  // since their card was fitted
+  bool isdn_reads_failing_ = false;
+  bool isdn_burst_held_ = false;
+  std::array<bool, port_count> access_line_held_{};  // of each access pair, by its first port
+  std::array<bool, port_count> call_ends_in_doubt_{};
 };
 
 }  // namespace soak

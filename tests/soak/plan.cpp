@@ -414,6 +414,7 @@ class Planner {
                                 typed ? std::stoul(words[4].text, nullptr, 0) : plain_type);
     }
     if (may_reload(step)) exemptions_.reloads(std::stoul(words[2].text) % slot_count, now_);
+    follow_isdn_device(words);
     if (needs_its_card(step) && words.size() >= 3) {
       const bool by_slot = words[0].text == "card" || words[1].text == "slot";
       const unsigned number = std::stoul(words[words[1].text == "slot" ? 2 : 1].text);
@@ -432,6 +433,19 @@ class Planner {
     if (sent->id == station_command_id && sent->sub == station_open_loop && sent->port >= 0 &&
         sent->port < port_count && line_model_.surely_open(static_cast<unsigned>(sent->port), now_))
       plan_open_loop_check(*sent);
+  }
+
+  // What brimod's device reader holds back while its reads fail: a burst of records from the driver, and an
+  // access pair's cut line (`$access` is the pair's first access).
+  void follow_isdn_device(const std::vector<sim::script::Word>& words) {
+    if (words.size() < 3) return;
+    if (words[0].text == "isdn" && words[1].text == "read") exemptions_.isdn_reads(words[2].text == "fails");
+    if (words[0].text == "isdn" && words[1].text == "record" && words[2].text == "times")
+      exemptions_.isdn_burst();
+    if (words[0].text == "dchan" && words[2].text == "cut") {
+      const unsigned access = std::stoul(words[1].text);
+      exemptions_.access_line_lost(64 * (access / 6 + 1) + 2 * (access % 6));
+    }
   }
 
   std::vector<Line> lines() const {
@@ -796,6 +810,10 @@ class Planner {
   void check_calls() {
     for (const Line& line : lines()) {
       if (line.kind != "access pair" || !exemptions_.needs_help(line).empty()) continue;
+      if (exemptions_.call_ends_in_doubt(line)) {
+        ++left_out_["access calls, a call's end served while the pools were empty"];
+        continue;
+      }
       ++checked_["access calls"];
       write("do access pair check", line);
     }

@@ -58,6 +58,10 @@ void ini_lTb() {
   for (dli_link_rec& record : lTb) forget_terminals(record);
 }
 
+void drop_unfinished_of_board() {
+  for (const Link link : links_of(board_slot, PORT_NUMBER)) drop_unfinished(link);
+}
+
 void ini_clTb_slot(Slot slot, const mid_msg_rec& msg) {
   const bool has_rates = msg.data_length() > line_rates_at;
   for (const Link link : links_of(slot, is_board_dlm(slot) ? PORT_NUMBER : most_lines)) {
