@@ -645,19 +645,33 @@ class Planner {
   // user's steps, whose aftermath its line shows once settled, as the check before the MP's help looks at it,
   // and the last of which that check sees. One follows the other once the chip has recovered, so that each
   // finds its line settled, in a few rounds. A line that needs the MP's help is left alone, as the checks
-  // leave it out.
+  // leave it out. A trunk's closing plays, once, each story of its kind that checks its own line.
   void close_lines() {
     constexpr unsigned rounds = 3;
     constexpr Milliseconds time_to_settle = 16'000;
     constexpr Milliseconds spread = 4'000;
+    activate_failed_trunk_cards();
     Milliseconds start = now_;
     for (unsigned round = 0; round < rounds; ++round) {
       for (const Line& line : lines()) {
-        if (!stories_.has(line.chip + " closing") || !exemptions_.needs_help(line).empty()) continue;
-        const std::string story =
-            "<" + line.chip + " closing>; wait " + std::to_string(time_to_settle) + "ms; check";
+        const bool trunk = Exemptions::is_analog_trunk(line);
+        const std::string closing = (trunk ? line.kind : line.chip) + " closing";
+        if ((trunk && round > 0) || !stories_.has(closing) || !exemptions_.needs_help(line).empty()) continue;
+        const std::string story = "<" + closing + ">; wait " + std::to_string(time_to_settle) + "ms; check";
         start = begin(story, line, start + dice_.below(spread)) + time_to_settle;
       }
+    }
+  }
+
+  // A QSLAC card whose bring-up may have met a codec fault is out of service until the MP activates it, as a
+  // failed bring-up leaves it; so its closing stories would find nothing running. The MP activates it first,
+  // and they begin once it has been brought up and settled.
+  void activate_failed_trunk_cards() {
+    constexpr Milliseconds time_to_bring_up = 30'000;
+    for (unsigned slot = 1; slot < slot_count; ++slot) {
+      if (!slots_[slot].fitting.card.starts_with("qslac") || !exemptions_.waits_for_reset(slot)) continue;
+      begin("send 0B/0 00 $card", whole_card(slot));
+      advance_to(now_ + time_to_bring_up);
     }
   }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "tests/soak/story_checks.h"
+
 namespace soak {
 namespace {
 
@@ -99,6 +101,9 @@ void TrunkChecks::played(const std::string& step, unsigned story, Milliseconds n
                      std::stoul(step.substr(step.find(" times ") + 7)) > longest_burst;
   if (reach == Reach::everything && sent && sent->id >= 0 && !flood) lasting = 0;
   if (flood) reach = Reach::everything;
+  // Another story's wait for the trace makes every later step later, which shifts a story begun before it as
+  // a whole: it disturbs only a story under way.
+  if (is_check(step)) lasting = 0;
   const std::vector<sim::script::Word> words = sim::script::split_words(step);
   if (words.size() >= 2 && is_one_of(words[0].text, {"fifo", "bridge"})) {
     follow_board_fault(words);
