@@ -159,6 +159,7 @@ void LineModel::disabled_by_chip(unsigned port, Milliseconds now) {
                             station.feed_unknown.empty() && now >= station.unsettled_until &&
                             cards_[slot_of(port)].activated && now >= cards_[slot_of(port)].seen_from &&
                             now >= cards_[slot_of(port)].restarted_until && now >= commands_unsure_until_;
+  station.closed_while_disabled = false;
   station.feed_unknown = "disabled by its chip";
 }
 
@@ -186,7 +187,10 @@ void LineModel::follow_dxt(const std::vector<sim::script::Word>& words, Millisec
   if (fault && (words[3].text == "ground" || words[3].text == "linetest")) return disabled_by_chip(port, now);
   // Under load, a closure of a few milliseconds may leave the speech path on (see follow_line).
   if (is_closure_event(words, port)) stations_[port].path_unknown = "a closure of a few milliseconds";
-  if (stations_[port].surely_disabled && is_closure_event(words, port)) return;
+  if (stations_[port].surely_disabled && is_closure_event(words, port)) {
+    stations_[port].closed_while_disabled = true;
+    return;
+  }
   stations_[port].surely_disabled = false;
   stations_[port].unsettled_until = now + longest_chip_recovery;
   if (only_counted) return;
@@ -446,7 +450,13 @@ StationState LineModel::expected(const Line& line, bool by_polarity, Millisecond
   const auto doubt = [&](const char* part, const std::string& why) {
     state.left_out.push_back(std::string(part) + ", " + why);
   };
-  if (station.surely_disabled) {
+  // Where waiting messages show by polarity, their cadence sets the mode of a line that its chip takes for
+  // active after a closure, a disabled one too.
+  const bool cadence_may_feed = by_polarity && station.closed_while_disabled &&
+                                (station.lit || station.lit_since_release || !station.unknown.empty());
+  if (station.surely_disabled && cadence_may_feed) {
+    doubt("feeds", "a waiting message shown by polarity");
+  } else if (station.surely_disabled) {
     state.feed = "off";
   } else if (station.feed_unknown.empty()) {
     state.feed = "on";

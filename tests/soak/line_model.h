@@ -82,6 +82,7 @@ class LineModel {
     std::string feed_unknown;  // until a hang-up that its card sees
     // A DuSLIC-xT line that its chip disabled at rest, where nothing since may have fed it again.
     bool surely_disabled = false;
+    bool closed_while_disabled = false;  // a closure that its chip reported, which takes the line for active
     std::string path_unknown;  // its chip's junk events may have faked a lift, until its next hang-up
     // A loop that the MP opened (0C/0): until its time is up, and where nothing may have ended it sooner.
     std::optional<Milliseconds> surely_open_until;

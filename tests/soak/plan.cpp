@@ -162,6 +162,7 @@ class Planner {
         {"$nai", byte(access)},
         {"$slot", decimal(line.slot)},
         {"$channel", byte(line.port % 2)},
+        {"$neighbour", decimal(line.port ^ 2)},  // of a DuSLIC-xT line, a line of its module's other chip
         {"$card", byte(card_number_of(line.slot))},
         {"$country", byte(country_)},
         {"$law", byte(a_law_)},
@@ -204,19 +205,37 @@ class Planner {
     }
   }
 
+  // A story's steps, each at its time from the story's start.
+  using Timed = std::vector<std::pair<Milliseconds, std::string>>;
+
   // The story begins now, or later, and runs beside the others; it ends at the time returned.
   Milliseconds begin(const std::string& story, const Line& line) { return begin(story, line, now_); }
   Milliseconds begin(const std::string& story, const Line& line, Milliseconds start) {
     Milliseconds time = 0;
+    Timed timed = timed_steps(story, line, time);
+    return begin(line, start, std::move(timed), time);
+  }
+
+  // A story's steps, filled, and its length.
+  Timed timed_steps(const std::string& story, const Line& line, Milliseconds& length) {
     Timed timed;
     for (std::string& step : tell(story, line)) {
       if (step.starts_with("wait ")) {
-        time += std::stoul(step.substr(5)) * (step.ends_with("ms") ? 1 : 1000);
+        length += std::stoul(step.substr(5)) * (step.ends_with("ms") ? 1 : 1000);
       } else {
-        timed.emplace_back(time, std::move(step));
+        timed.emplace_back(length, std::move(step));
       }
     }
-    const bool checks = std::ranges::any_of(timed, [](const auto& step) { return is_check(step.second); });
+    return timed;
+  }
+
+  // Whether a story looks at its line as it goes (`expect`, `never`, `line N show`).
+  static bool checks_as_it_goes(const Timed& timed) {
+    return std::ranges::any_of(timed, [](const auto& step) { return is_check(step.second); });
+  }
+
+  Milliseconds begin(const Line& line, Milliseconds start, Timed timed, Milliseconds time) {
+    const bool checks = checks_as_it_goes(timed);
     if (checks && !may_check(line, start, timed)) {
       // It waits, while its card is kept quiet, until nothing else touches what it checks.
       if (waiting_[line.slot]) {
@@ -228,9 +247,6 @@ class Planner {
     }
     return schedule(line, start, timed, time);
   }
-
-  // A story's steps, each at its time from the story's start.
-  using Timed = std::vector<std::pair<Milliseconds, std::string>>;
 
   Milliseconds schedule(const Line& line, Milliseconds start, Timed& timed, Milliseconds length) {
     const unsigned number = story_checks_.new_story();
@@ -650,6 +666,8 @@ class Planner {
     constexpr unsigned rounds = 3;
     constexpr Milliseconds time_to_settle = 16'000;
     constexpr Milliseconds spread = 4'000;
+    constexpr Milliseconds longest_wait_for_quiet = 60'000;
+    constexpr Milliseconds time_to_look_again = 1'000;
     activate_failed_trunk_cards();
     Milliseconds start = now_;
     for (unsigned round = 0; round < rounds; ++round) {
@@ -658,7 +676,15 @@ class Planner {
         const std::string closing = (trunk ? line.kind : line.chip) + " closing";
         if ((trunk && round > 0) || !stories_.has(closing) || !exemptions_.needs_help(line).empty()) continue;
         const std::string story = "<" + closing + ">; wait " + std::to_string(time_to_settle) + "ms; check";
-        start = begin(story, line, start + dice_.below(spread)) + time_to_settle;
+        start += dice_.below(spread);
+        Milliseconds length = 0;
+        Timed timed = timed_steps(story, line, length);
+        // One that checks its line as it goes waits until the rounds before have left its card alone.
+        for (Milliseconds waited = 0;
+             checks_as_it_goes(timed) && waited < longest_wait_for_quiet && !may_check(line, start, timed);
+             waited += time_to_look_again)
+          start += time_to_look_again;
+        start = begin(line, start, std::move(timed), length) + time_to_settle;
       }
     }
   }

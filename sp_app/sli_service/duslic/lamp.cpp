@@ -139,10 +139,11 @@ void message_waiting_changed(Line line) {
   }
 }
 
+// A disabled line stays off, as its lamp does.
 void hide_waiting_message(Line line) {
   if (!has_message(line)) return;
   if (shows_messages_by_polarity()) {
-    switch_line_mode(line, LineMode::standby);
+    if (!is_disabled(line)) switch_line_mode(line, LineMode::standby);
   } else {
     DXT_MWI_CONTROL(line, false);
   }
