@@ -154,6 +154,7 @@ void Exemptions::fitted(unsigned number, const Fitting& fitting, Milliseconds no
   slot.reset_only = fitting.card.starts_with("uni ") || has_vinetic(fitting);
   slot.activated = false;
   slot.out_of_service_from = 0;
+  slot.power_overdrawn = false;
   slot.powered = !draws_line_power(fitting);
   note_bring_up(slot, BringUp::may_run, now);
   // Its set-up plugs a phone of the plain type into each of its digital lines.
@@ -171,7 +172,10 @@ void Exemptions::pulled(unsigned number, bool may_go_unseen, Milliseconds back) 
   for (unsigned place = 0; place < module_places; ++place) {
     slot.needs_reset[place] = keeps_modules && slot.bring_up_may_fail[place];
     slot.reset_due_after[place] = back;
+    slot.reset_awaits_story_end[place] = false;
   }
+  slot.activation_due_after = slot.card_trouble_until = 0;
+  slot.activation_awaits_story_end = false;
   slot.bring_up_may_fail = {};
   slot.codec_faults = {};
   slot.clock_read_back_fault = {};
@@ -203,7 +207,7 @@ void Exemptions::phone_plugged(unsigned port, unsigned type) {
   for (unsigned other = 0; other < port_count; ++other) {
     if (slot_of(other) == number && large_displays_[other]) load += large_display_load - 1;
   }
-  if (load > most_phone_load) slot.needs_activation = true;
+  if (load > most_phone_load) slot.needs_activation = slot.power_overdrawn = true;
 }
 
 // A universal card's modules are brought up each on its own; any other card as a whole.
@@ -288,10 +292,21 @@ void Exemptions::note_bring_up(Slot& slot, BringUp how, Milliseconds now, std::o
     }
     // What a codec has lost of its set-up, or a card put back unseen, a bring-up from the start programs
     // anew.
-    if (how == BringUp::starts_over && now > slot.reset_due_after[place] && !slot.bring_up_may_fail[place])
+    if (how == BringUp::starts_over && !slot.reset_awaits_story_end[place] &&
+        now > slot.reset_due_after[place] && !slot.bring_up_may_fail[place])
       slot.needs_reset[place] = false;
   }
   slot.sampled_from = now + longest_bring_up;
+}
+
+void Exemptions::story_ends(unsigned port, Milliseconds end, bool troubles_card) {
+  Slot& slot = slots_[slot_of(port)];
+  const unsigned place = place_of(port);
+  if (std::exchange(slot.reset_awaits_story_end[place], false))
+    slot.reset_due_after[place] = std::max(slot.reset_due_after[place], end);
+  if (std::exchange(slot.activation_awaits_story_end, false))
+    slot.activation_due_after = std::max(slot.activation_due_after, end);
+  if (troubles_card) slot.card_trouble_until = std::max(slot.card_trouble_until, end);
 }
 
 // A codec card programs its codecs once it has settled for more than six ticks of its 1 s timer, a module for
@@ -491,6 +506,11 @@ void Exemptions::follow_card_command(const Sent& sent, Milliseconds now) {
   const bool brings_up = sent.sub == card_reset || (sent.sub == card_activation && !slot.activated);
   if (activates && is_taken(sent)) slot.activated = true;
   if (sent.sub == card_activation && is_taken(sent)) slot.powered = true;
+  // A DuSLIC-xT chip whose recoveries have failed tries again once the MP activates its slot, and recovers
+  // where nothing troubles it any more. A card that drew too much line power may draw it still.
+  if (sent.sub == card_activation && is_taken(sent) && number != 0 && !slot.activation_awaits_story_end &&
+      now > std::max(slot.activation_due_after, slot.card_trouble_until) && !slot.power_overdrawn)
+    slot.needs_activation = false;
   if (brings_up) {
     const BringUp how = !is_taken(sent)          ? BringUp::may_run
                         : sent.sub == card_reset ? BringUp::starts_over

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,7 +25,6 @@ constexpr unsigned slot_of(unsigned port) { return port >= 128 ? 2 : port >= 64 
 
 class Exemptions {
  public:
-  static constexpr Milliseconds reset_after_the_story = std::numeric_limits<Milliseconds>::max();
   explicit Exemptions(unsigned country);
 
   // A card comes in, or goes out and is put back or changed; one put back soon may not be seen to have gone.
@@ -35,18 +33,22 @@ class Exemptions {
   // The MP's bring-up activates every card and waits until each runs.
   void started_up();
 
-  // A story's own word that its fault needs the MP's reset or activation.
-  // The reset must begin after then, which a story's end sets where it is not yet known.
-  void needs_reset(unsigned port, Milliseconds after = reset_after_the_story) {
+  // A story's own word that its fault needs the MP's reset or activation, which helps only once the story has
+  // ended (`story_ends`); a reset that the slot needs once its card is back, after then.
+  void needs_reset(unsigned port) {
+    Slot& slot = slots_[slot_of(port)];
+    slot.needs_reset[place_of(port)] = slot.reset_awaits_story_end[place_of(port)] = true;
+  }
+  void needs_reset(unsigned port, Milliseconds after) {
     Slot& slot = slots_[slot_of(port)];
     slot.needs_reset[place_of(port)] = true;
-    slot.reset_due_after[place_of(port)] = after;
+    slot.reset_due_after[place_of(port)] = std::max(slot.reset_due_after[place_of(port)], after);
   }
-  void story_ends(unsigned port, Milliseconds end) {
-    Milliseconds& after = slots_[slot_of(port)].reset_due_after[place_of(port)];
-    if (after == reset_after_the_story) after = end;
+  void needs_activation(unsigned slot) {
+    slots_[slot].needs_activation = slots_[slot].activation_awaits_story_end = true;
   }
-  void needs_activation(unsigned slot) { slots_[slot].needs_activation = true; }
+  // A story for the port ends then; one with steps for its card or chip keeps the card in trouble until then.
+  void story_ends(unsigned port, Milliseconds end, bool troubles_card);
   // A codec fault of the slot's card, or a stuck register of the board's last digital line, from now until
   // then.
   void codec_fault(unsigned port, Milliseconds now, Milliseconds until);
@@ -105,6 +107,10 @@ class Exemptions {
     bool reset_only = false;
     std::array<bool, module_places> needs_reset{};  // of each module place, as below
     std::array<Milliseconds, module_places> reset_due_after{};
+    std::array<bool, module_places> reset_awaits_story_end{};
+    Milliseconds activation_due_after = 0;
+    bool activation_awaits_story_end = false;
+    Milliseconds card_trouble_until = 0;
     // Of each module place, or of the whole card at place 0: it may have been brought up under a codec fault,
     // and waits for the MP.
     std::array<bool, module_places> bring_up_may_fail{};
@@ -122,6 +128,7 @@ class Exemptions {
     bool activated = false;
     Milliseconds out_of_service_from = 0;  // where a bring-up that may fail has taken it out of service
     bool needs_activation = false;         // what it has lost comes back only when the MP activates it
+    bool power_overdrawn = false;          // by its phones, since it was fitted
     // Only the MP's activation (0B/0) admits a card to the line power, not its reset; a card whose lines draw
     // none is powered as it comes in.
     bool powered = true;

@@ -238,7 +238,9 @@ class Planner {
     bool codec_fault = false;
     bool clock_read_back_fault = false;
     bool board_register_fault = false;
+    bool troubles_card = false;
     for (auto& [at, step] : timed) {
+      troubles_card = troubles_card || needs_its_card(step);
       if (!is_trunk_check(step)) story_checks_.touched(number, step, start + at);
       if (is_check(step)) last_check = start + at;
       codec_fault = codec_fault || may_fail_bring_up(step);
@@ -258,7 +260,7 @@ class Planner {
       exemptions_.clock_read_back_fault(line.port, start, start + length);
     }
     if (board_register_fault) exemptions_.board_register_fault(start, start + length);
-    exemptions_.story_ends(line.port, start + length);
+    exemptions_.story_ends(line.port, start + length, troubles_card);
     return start + length;
   }
 

@@ -208,10 +208,45 @@ TEST(Exemptions, LeaveOutALineThatNeedsAResetUntilABringUpFromTheStart) {
     exemptions.fitted(1, {"hybrid-slac", {hybrid}}, 0);
     exemptions.started_up();
     exemptions.needs_reset(64);
-    exemptions.story_ends(64, a_case.story_ends);
+    exemptions.story_ends(64, a_case.story_ends, true);
     if (a_case.codec_fault) exemptions.codec_fault(64, 111'000, 130'000);
     exemptions.follow(*sent_by(a_case.step), 110'000);
     EXPECT_EQ(exemptions.needs_help(hybrid), a_case.why);
+  }
+}
+
+// A DuSLIC-xT slot taken out of service after five failed recoveries comes back with the MP's activation once
+// its chip's trouble has passed; a card whose phones drew too much line power may draw it still.
+TEST(Exemptions, LeaveOutACardThatNeedsAnActivationUntilOneAfterItsTrouble) {
+  const Line dxt{.slot = 1, .port = 64, .kind = "station", .chip = "dxt"};
+  const Line phone{.slot = 1, .port = 64, .kind = "phone", .chip = "qdasl"};
+  const struct {
+    const char* what;
+    Line line;
+    Milliseconds trouble_ends;  // that of another story with steps for the chip
+    const char* step;           // at 110 s
+    const char* why;
+  } cases[] = {
+      {"activated after the story", dxt, 0, "send 0B/0 00 00", ""},
+      {"activated for another line processor", dxt, 0, "send 0B/0 01 00", "an activation"},
+      {"reset after the story", dxt, 0, "send 0B/2 00 00", "an activation"},
+      {"activated while the chip is still troubled", dxt, 115'000, "send 0B/0 00 00", "an activation"},
+      {"activated after too much line power", phone, 0, "send 0B/0 00 00", "an activation"},
+  };
+  for (const auto& a_case : cases) {
+    SCOPED_TRACE(a_case.what);
+    Exemptions exemptions(0);
+    exemptions.fitted(1, {a_case.line.chip == "dxt" ? "uni dxt none none" : "dli16", {a_case.line}}, 0);
+    exemptions.started_up();
+    if (a_case.line.kind == "phone") {
+      for (unsigned port = 64; port < 80; ++port) exemptions.phone_plugged(port, 2);
+    } else {
+      exemptions.needs_activation(1);
+      exemptions.story_ends(64, 100'000, true);
+      exemptions.story_ends(65, a_case.trouble_ends, true);
+    }
+    exemptions.follow(*sent_by(a_case.step), 110'000);
+    EXPECT_EQ(exemptions.needs_help(a_case.line), a_case.why);
   }
 }
 
