@@ -153,8 +153,10 @@ void Exemptions::fitted(unsigned number, const Fitting& fitting, Milliseconds no
   slot.fitting = fitting;
   slot.reset_only = fitting.card.starts_with("uni ") || has_vinetic(fitting);
   slot.activated = false;
+  slot.out_of_service_from = 0;
+  slot.power_overdrawn = false;
   slot.powered = !draws_line_power(fitting);
-  note_bring_up(slot, false, now);
+  note_bring_up(slot, BringUp::may_run, now);
   // Cabled again, its accesses' lines start down.
   for (const Line& line : fitting.lines) {
     if (line.kind == "access pair") access_line_lost(line.port);
@@ -168,16 +170,21 @@ void Exemptions::fitted(unsigned number, const Fitting& fitting, Milliseconds no
 // Card supervision reports a card gone only once it has read the slot empty four times, so a universal card
 // put back sooner may still be the one that went to the line processor: a module that it has given up after a
 // failed bring-up waits for the MP's reset, as the MP's activation of the card brings up no module.
-void Exemptions::pulled(unsigned number, bool may_go_unseen) {
+void Exemptions::pulled(unsigned number, bool may_go_unseen, Milliseconds back) {
   Slot& slot = slots_[number];
   const bool keeps_modules = may_go_unseen && slot.fitting.card.starts_with("uni ");
   for (const Line& line : slot.fitting.lines) {
     if (line.kind == "access pair") access_line_lost(line.port);
   }
-  for (unsigned place = 0; place < module_places; ++place)
+  for (unsigned place = 0; place < module_places; ++place) {
     slot.needs_reset[place] = keeps_modules && slot.bring_up_may_fail[place];
+    slot.reset_due_after[place] = back;
+    slot.reset_awaits_story_end[place] = false;
+  }
+  slot.activation_due_after = slot.card_trouble_until = 0;
+  slot.activation_awaits_story_end = false;
   slot.bring_up_may_fail = {};
-  slot.codec_fault_until = {};
+  slot.codec_faults = {};
   slot.clock_read_back_fault = {};
   slot.needs_activation = false;
 }
@@ -185,7 +192,7 @@ void Exemptions::pulled(unsigned number, bool may_go_unseen) {
 void Exemptions::started_up() {
   for (Slot& slot : slots_) {
     slot.activated = slot.powered = true;
-    slot.codecs_brought_up_by = {};
+    slot.codecs_brought_up_from = slot.codecs_brought_up_by = {};
   }
 }
 
@@ -207,7 +214,7 @@ void Exemptions::phone_plugged(unsigned port, unsigned type) {
   for (unsigned other = 0; other < port_count; ++other) {
     if (slot_of(other) == number && large_displays_[other]) load += large_display_load - 1;
   }
-  if (load > most_phone_load) slot.needs_activation = true;
+  if (load > most_phone_load) slot.needs_activation = slot.power_overdrawn = true;
 }
 
 // Once brimod reads its device again, the records that the driver held come at once, ahead of the task
@@ -243,8 +250,35 @@ unsigned Exemptions::place_of(unsigned port) const {
 void Exemptions::codec_fault(unsigned port, Milliseconds now, Milliseconds until) {
   Slot& slot = slots_[slot_of(port)];
   const unsigned place = place_of(port);
-  if (now < slot.codecs_brought_up_by[place]) note_bring_up_may_fail(slot, place);
-  slot.codec_fault_until[place] = std::max(slot.codec_fault_until[place], until);
+  std::erase_if(slot.codec_faults[place],
+                [&](const auto& fault) { return fault.second + longest_codec_bring_up < now; });
+  slot.codec_faults[place].emplace_back(now, until);
+  if (meets(slot, place, {now, until})) note_bring_up_may_fail(slot, place);
+}
+
+// Whether the bring-up that began last may meet the fault. A fault under way as it began runs on by the
+// plan's times, as no look that waits is played across a fault's story, and so ends before the codecs are
+// programmed where it ends before the card can have settled; but a look that waits before it begins may make
+// it later than planned, and so may one played across it meanwhile (`may_stretch`).
+bool Exemptions::meets(Slot& slot, unsigned place, std::pair<Milliseconds, Milliseconds> fault) {
+  const auto [start, end] = fault;
+  const Milliseconds began = slot.codecs_bring_up_began[place];
+  if (start >= slot.codecs_brought_up_by[place] || end <= began) return false;
+  if (start > began || end > slot.codecs_brought_up_from[place]) return true;
+  slot.spared_until[place] = std::max(slot.spared_until[place], end);
+  return false;
+}
+
+// A look that waits from then to then makes later steps later than planned: a fault that a bring-up was
+// taken to outlast may then meet it.
+void Exemptions::may_stretch(Milliseconds from, Milliseconds to) {
+  for (Slot& slot : slots_) {
+    for (unsigned place = 0; place < module_places; ++place) {
+      if (from >= slot.spared_until[place] || to <= slot.codecs_bring_up_began[place]) continue;
+      note_bring_up_may_fail(slot, place);
+      slot.spared_until[place] = 0;
+    }
+  }
 }
 
 // The bring-up of a SLAC card, a QSLAC card or a trunk module counts a wrong read-back of the clock set-up
@@ -261,23 +295,68 @@ bool Exemptions::may_have_failed_bring_up(const Slot& slot, unsigned place) cons
   return slot.bring_up_may_fail[place] || (read_backs_may_be_traced_ && slot.clock_read_back_fault[place]);
 }
 
-// `again` where the bring-up is sure to run, so that it brings back a card whose last one failed. `only` the
-// module at that place, or the whole card.
-void Exemptions::note_bring_up(Slot& slot, bool again, Milliseconds now, std::optional<unsigned> only) {
+// `only` the module at that place, or the whole card. One that has begun before and may not yet have
+// programmed the codecs may still do so from now on, unless this one starts over, whose run alone then
+// counts; what it may have met before now is noted already.
+void Exemptions::note_bring_up(Slot& slot, BringUp how, Milliseconds now, std::optional<unsigned> only,
+                               bool by_restart) {
   for (unsigned place = 0; place < module_places; ++place) {
     if (only && place != *only) continue;
-    if (now < slot.codec_fault_until[place]) {
+    Milliseconds& from = slot.codecs_brought_up_from[place];
+    const Milliseconds earliest = now + least_settling(slot, place, by_restart);
+    const bool one_is_due = now < slot.codecs_brought_up_by[place];
+    if (!one_is_due || how == BringUp::starts_over) {
+      from = earliest;
+    } else {
+      from = std::min(std::max(from, now), earliest);
+    }
+    slot.codecs_bring_up_began[place] = now;
+    slot.codecs_brought_up_by[place] = now + longest_codec_bring_up;
+    slot.spared_until[place] = 0;
+    if (std::ranges::any_of(slot.codec_faults[place],
+                            [&](const auto& fault) { return meets(slot, place, fault); })) {
       note_bring_up_may_fail(slot, place);
-    } else if (again) {
+    } else if (how != BringUp::may_run) {
       slot.bring_up_may_fail[place] = false;
     }
-    slot.codecs_brought_up_by[place] = now + longest_codec_bring_up;
+    // What a codec has lost of its set-up, or a card put back unseen, a bring-up from the start programs
+    // anew.
+    if (how == BringUp::starts_over && !slot.reset_awaits_story_end[place] &&
+        now > slot.reset_due_after[place] && !slot.bring_up_may_fail[place])
+      slot.needs_reset[place] = false;
   }
   slot.sampled_from = now + longest_bring_up;
 }
 
+void Exemptions::story_ends(unsigned port, Milliseconds end, bool troubles_card) {
+  Slot& slot = slots_[slot_of(port)];
+  const unsigned place = place_of(port);
+  if (std::exchange(slot.reset_awaits_story_end[place], false))
+    slot.reset_due_after[place] = std::max(slot.reset_due_after[place], end);
+  if (std::exchange(slot.activation_awaits_story_end, false))
+    slot.activation_due_after = std::max(slot.activation_due_after, end);
+  if (troubles_card) slot.card_trouble_until = std::max(slot.card_trouble_until, end);
+}
+
+// A codec card programs its codecs once it has settled for more than six ticks of its 1 s timer, a module for
+// more than three, after whatever began its bring-up; a VINETIC-xT loads at once. The MP's restart (2D/0)
+// only holds a QSLAC card's slot in reset for a while, after which a bring-up that was due goes on at once.
+Milliseconds Exemptions::least_settling(const Slot& slot, unsigned place, bool by_restart) const {
+  constexpr Milliseconds card_settling = 6'000;
+  constexpr Milliseconds module_settling = 3'000;
+  const bool universal = slot.fitting.card.starts_with("uni ");
+  const auto first = std::ranges::find_if(slot.fitting.lines, [&](const Line& line) {
+    return !universal || line.port % 64 / ports_per_module == place;
+  });
+  const std::string chip = first == slot.fitting.lines.end() ? "" : first->chip;
+  if (chip == "slm codec" || chip == "trm codec") return module_settling;
+  if (chip == "codec" && by_restart && slot.fitting.card.starts_with("qslac")) return 0;
+  return chip == "codec" || chip == "hybrid codec" ? card_settling : 0;
+}
+
 // The MP's next activation tries a failed card again, but only its reset a failed module or VINETIC-xT.
 void Exemptions::note_bring_up_may_fail(Slot& slot, unsigned place) {
+  if (slot.activated && !slot.reset_only) slot.out_of_service_from = slot.codecs_brought_up_from[place];
   slot.bring_up_may_fail[place] = true;
   if (!slot.reset_only) slot.activated = false;
 }
@@ -424,9 +503,12 @@ void Exemptions::follow(const Sent& sent, Milliseconds now) {
     }
     // A universal card's new trunk attributes bring up only the trunk module that they are for.
     if (is_brought_up_by_attributes(sent))
-      note_bring_up(slots_[slot_of(sent.port)], false, now, place_of(static_cast<unsigned>(sent.port)));
+      note_bring_up(slots_[slot_of(sent.port)], BringUp::may_run, now,
+                    place_of(static_cast<unsigned>(sent.port)));
   }
   if (sent.id == card_command_id) follow_card_command(sent, now);
+  if (sent.id == card_restart_id && sent.sub == 0 && sent.port >= 0 && sent.port < port_count)
+    follow_restart(sent, now);
   if (sent.id < 0 || (sent.id == console_id && (sent.sub < 0 || sent.sub == console_line)))
     read_backs_may_be_traced_ = true;
 }
@@ -453,12 +535,50 @@ void Exemptions::follow_card_command(const Sent& sent, Milliseconds now) {
   const bool brings_up = sent.sub == card_reset || (sent.sub == card_activation && !slot.activated);
   if (activates && is_taken(sent)) slot.activated = true;
   if (sent.sub == card_activation && is_taken(sent)) slot.powered = true;
+  // A DuSLIC-xT chip whose recoveries have failed tries again once the MP activates its slot, and recovers
+  // where nothing troubles it any more. A card that drew too much line power may draw it still.
+  if (sent.sub == card_activation && is_taken(sent) && number != 0 && !slot.activation_awaits_story_end &&
+      now > std::max(slot.activation_due_after, slot.card_trouble_until) && !slot.power_overdrawn)
+    slot.needs_activation = false;
   if (brings_up) {
-    note_bring_up(slot, is_taken(sent), now);
+    const BringUp how = !is_taken(sent)          ? BringUp::may_run
+                        : sent.sub == card_reset ? BringUp::starts_over
+                                                 : BringUp::runs;
+    note_bring_up(slot, how, now);
   } else {
     slot.sampled_from = now + longest_bring_up;
   }
   if (activates && number == 0) note_board_bring_up(sent, now);
+}
+
+// The MP's restart (2D/0) holds the card of slot 1 or 2 in reset, and card supervision then brings a station
+// card up anew once it has line power: a SLAC or VINETIC-xT card, a hybrid, or a universal card with a DLM,
+// SLM or DuSLIC-xT module, each of whose modules it brings up. The line processor drops the command for a
+// card out of service, as a SLAC card or a hybrid is after a failed bring-up; a failed module or VINETIC-xT
+// keeps its card in service.
+bool Exemptions::restarts_surely(const Sent& sent, Milliseconds now) const {
+  const unsigned number = slot_of(static_cast<unsigned>(sent.port));
+  const Slot& slot = slots_[number];
+  const bool in_service = slot.activated || now < slot.out_of_service_from;
+  if (!sent.plain || renumbered_ || number == 0 || !in_service || !slot.powered || slot.needs_activation)
+    return false;
+  const std::string& card = slot.fitting.card;
+  if (card.starts_with("uni ")) {
+    return std::ranges::any_of(slot.fitting.lines, [](const Line& line) {
+      return line.kind == "phone" || line.chip == "slm codec" || line.chip == "dxt";
+    });
+  }
+  return std::ranges::any_of(std::array{"slac", "hybrid-", "vxt"},
+                             [&](const char* kind) { return card.starts_with(kind); });
+}
+
+// Another bring-up, where it is sure, brings back a card or module whose last one failed; one of a QSLAC card
+// only goes on after the reset.
+void Exemptions::follow_restart(const Sent& sent, Milliseconds now) {
+  Slot& slot = slots_[slot_of(static_cast<unsigned>(sent.port))];
+  const bool surely = restarts_surely(sent, now);
+  if (surely) slot.activated = true;
+  note_bring_up(slot, surely ? BringUp::starts_over : BringUp::may_run, now, {}, true);
 }
 
 // Whether the trunk's call goes as its set-up's parameters let it, with those that junk has left. A ring or a

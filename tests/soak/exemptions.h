@@ -6,6 +6,8 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/soak/commands.h"
 #include "tests/soak/fittings.h"
@@ -27,21 +29,36 @@ class Exemptions {
 
   // A card comes in, or goes out and is put back or changed; one put back soon may not be seen to have gone.
   void fitted(unsigned slot, const Fitting& fitting, Milliseconds now);
-  void pulled(unsigned slot, bool may_go_unseen);
+  void pulled(unsigned slot, bool may_go_unseen, Milliseconds back);
   // The MP's bring-up activates every card and waits until each runs.
   void started_up();
 
-  // A story's own word that its fault needs the MP's reset or activation.
-  void needs_reset(unsigned port) { slots_[slot_of(port)].needs_reset[place_of(port)] = true; }
-  void needs_activation(unsigned slot) { slots_[slot].needs_activation = true; }
+  // A story's own word that its fault needs the MP's reset or activation, which helps only once the story has
+  // ended (`story_ends`); a reset that the slot needs once its card is back, after then.
+  void needs_reset(unsigned port) {
+    Slot& slot = slots_[slot_of(port)];
+    slot.needs_reset[place_of(port)] = slot.reset_awaits_story_end[place_of(port)] = true;
+  }
+  void needs_reset(unsigned port, Milliseconds after) {
+    Slot& slot = slots_[slot_of(port)];
+    slot.needs_reset[place_of(port)] = true;
+    slot.reset_due_after[place_of(port)] = std::max(slot.reset_due_after[place_of(port)], after);
+  }
+  void needs_activation(unsigned slot) {
+    slots_[slot].needs_activation = slots_[slot].activation_awaits_story_end = true;
+  }
+  // A story for the port ends then; one with steps for its card or chip keeps the card in trouble until then.
+  void story_ends(unsigned port, Milliseconds end, bool troubles_card);
   // A codec fault of the slot's card, or a stuck register of the board's last digital line, from now until
   // then.
   void codec_fault(unsigned port, Milliseconds now, Milliseconds until);
   // A codec whose clock set-up reads back wrong, from now until then.
   void clock_read_back_fault(unsigned port, Milliseconds now, Milliseconds until);
   void board_register_fault(Milliseconds now, Milliseconds until);
+  // A look that waits for the trace from then to then.
+  void may_stretch(Milliseconds from, Milliseconds to);
   // A VINETIC-xT card loads itself again after a fault of its chip.
-  void reloads(unsigned slot, Milliseconds now) { note_bring_up(slots_[slot], false, now); }
+  void reloads(unsigned slot, Milliseconds now) { note_bring_up(slots_[slot], BringUp::may_run, now); }
   // A phone of the type that it names is plugged into a digital line.
   void phone_plugged(unsigned port, unsigned type);
   // brimod's reads of the ISDN device fail or work again; meanwhile the driver holds a burst of records, or
@@ -98,16 +115,29 @@ class Exemptions {
     // VINETIC-xT.
     bool reset_only = false;
     std::array<bool, module_places> needs_reset{};  // of each module place, as below
+    std::array<Milliseconds, module_places> reset_due_after{};
+    std::array<bool, module_places> reset_awaits_story_end{};
+    Milliseconds activation_due_after = 0;
+    bool activation_awaits_story_end = false;
+    Milliseconds card_trouble_until = 0;
     // Of each module place, or of the whole card at place 0: it may have been brought up under a codec fault,
     // and waits for the MP.
     std::array<bool, module_places> bring_up_may_fail{};
-    std::array<Milliseconds, module_places> codec_fault_until{};
+    std::array<std::vector<std::pair<Milliseconds, Milliseconds>>, module_places>
+        codec_faults{};  // from, until
     // A codec whose clock set-up read back wrong, which fails the bring-up only while read-backs are traced.
     std::array<bool, module_places> clock_read_back_fault{};
+    // A bring-up that has begun then programs the codecs within this time, and not before the first; a fault
+    // under way as it began is taken to end before it, until then.
+    std::array<Milliseconds, module_places> codecs_bring_up_began{};
+    std::array<Milliseconds, module_places> spared_until{};
+    std::array<Milliseconds, module_places> codecs_brought_up_from{};
     std::array<Milliseconds, module_places> codecs_brought_up_by{};
     // By the MP since it was fitted or its bring-up failed; another activation leaves its codecs as they are.
     bool activated = false;
-    bool needs_activation = false;  // what it has lost comes back only when the MP activates it
+    Milliseconds out_of_service_from = 0;  // where a bring-up that may fail has taken it out of service
+    bool needs_activation = false;         // what it has lost comes back only when the MP activates it
+    bool power_overdrawn = false;          // by its phones, since it was fitted
     // Only the MP's activation (0B/0) admits a card to the line power, not its reset; a card whose lines draw
     // none is powered as it comes in.
     bool powered = true;
@@ -134,7 +164,15 @@ class Exemptions {
   void follow_configuration(const Sent& sent);
   void follow_trunk_parameters(const Sent& sent, bool surely);
   bool country_changed_for(const Line& line) const;
-  void note_bring_up(Slot& slot, bool again, Milliseconds now, std::optional<unsigned> only = {});
+  // A bring-up may run or not, runs for sure and so brings back a card whose last one failed, or runs anew
+  // from the start, in place of one that has not yet programmed the codecs.
+  enum class BringUp { may_run, runs, starts_over };
+  void note_bring_up(Slot& slot, BringUp how, Milliseconds now, std::optional<unsigned> only = {},
+                     bool by_restart = false);
+  Milliseconds least_settling(const Slot& slot, unsigned place, bool by_restart) const;
+  bool meets(Slot& slot, unsigned place, std::pair<Milliseconds, Milliseconds> fault);
+  bool restarts_surely(const Sent& sent, Milliseconds now) const;
+  void follow_restart(const Sent& sent, Milliseconds now);
   unsigned place_of(unsigned port) const;
   void note_bring_up_may_fail(Slot& slot, unsigned place);
   void note_board_bring_up(const Sent& sent, Milliseconds now);

@@ -254,7 +254,9 @@ class Planner {
     bool codec_fault = false;
     bool clock_read_back_fault = false;
     bool board_register_fault = false;
+    bool troubles_card = false;
     for (auto& [at, step] : timed) {
+      troubles_card = troubles_card || needs_its_card(step);
       if (!is_trunk_check(step)) story_checks_.touched(number, step, start + at);
       if (is_check(step)) last_check = start + at;
       codec_fault = codec_fault || may_fail_bring_up(step);
@@ -266,6 +268,7 @@ class Planner {
     if (last_check) {
       checking_[number] = {.start = start};
       story_checks_.holds(number, line, start, *last_check);
+      exemptions_.may_stretch(start, *last_check);
     }
     if (codec_fault) {
       exemptions_.codec_fault(line.port, start, start + length);
@@ -273,6 +276,7 @@ class Planner {
       exemptions_.clock_read_back_fault(line.port, start, start + length);
     }
     if (board_register_fault) exemptions_.board_register_fault(start, start + length);
+    exemptions_.story_ends(line.port, start + length, troubles_card);
     return start + length;
   }
 
@@ -441,9 +445,6 @@ class Planner {
     }
     const auto sent = sent_by(step);
     if (!sent) return;
-    // The MP's restart of a card (2D/0) brings it up again, as a reload does.
-    if (sent->id == card_restart_id && sent->sub == 0 && sent->port >= 0 && sent->port < port_count)
-      exemptions_.reloads(slot_of(sent->port), now_);
     line_model_.follow(*sent, exemptions_, now_);
     exemptions_.follow(*sent, now_);
     if (sent->id == station_command_id && sent->sub == station_open_loop && sent->port >= 0 &&
@@ -539,10 +540,11 @@ class Planner {
     const Milliseconds away = reseated ? dice_.below(time_to_reseat) : time_to_change_cards;
     slot.next_due = now_ + away;
     const bool may_go_unseen = reseated && away < longest_unseen_reseat;
-    exemptions_.pulled(number, may_go_unseen);
+    exemptions_.pulled(number, may_go_unseen, slot.next_due);
     story_checks_.pulled(number, now_, slot.next_due);
     for (const Line& line : slot.fitting.lines) {
-      if (may_go_unseen && needs_reset_when_reseated_unseen(line)) exemptions_.needs_reset(line.port);
+      if (may_go_unseen && needs_reset_when_reseated_unseen(line))
+        exemptions_.needs_reset(line.port, slot.next_due);
     }
     const std::vector<Line> pulled_lines = std::exchange(slot.fitting, {}).lines;
     line_model_.pulled(number);

@@ -4,6 +4,7 @@
 // activation has reached; a trunk whose port took junk trunk parameters.
 #include "tests/soak/exemptions.h"
 
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ TEST(Exemptions, KeepAModuleGivenUpWhileItsCardMayNotBeSeenToHaveGone) {
     if (a_case.codec_fault) exemptions.codec_fault(71, 1'000, 30'000);
     // New attributes bring the module up again, while its codec may still be at fault.
     exemptions.follow(*sent_by("send 09/3 port 68 03 17 7A 00"), 10'000);
-    exemptions.pulled(1, a_case.may_go_unseen);
+    exemptions.pulled(1, a_case.may_go_unseen, 40'000 + a_case.away);
     exemptions.fitted(1, universal_card, 40'000 + a_case.away);
     exemptions.follow(*sent_by("send 0B/0 00 00"), 42'000 + a_case.away);
     EXPECT_EQ(exemptions.needs_help(trunk(69)), a_case.why);
@@ -90,6 +91,162 @@ TEST(Exemptions, LeaveOutACardBroughtUpUnderAWrongClockReadBackOnlyWhereItCounts
     if (a_case.console) exemptions.follow(*sent_by("send 43/2 54 52 4B 20 45 00"), 40'000);
     EXPECT_EQ(exemptions.needs_help(a_case.fitting.lines.front()), a_case.why);
     EXPECT_EQ(exemptions.waits_for_reset(1), *a_case.why != '\0');
+  }
+}
+
+// A bring-up programs the codecs no sooner than a card has settled for six seconds after the MP's command, a
+// module for three, and a VINETIC-xT loads at once: a codec fault under way that ends before then is met by
+// none, unless a look that waits for the trace makes it end later than planned; one that begins after the
+// command may be later still. A reset, or a restart where it is sure, runs anew and alone decides: the MP's
+// restart (2D/0) of a SLAC card that may be out of service after a failed bring-up may be dropped, but not
+// that of a universal card or a VINETIC-xT, whose failed bring-ups keep it in service.
+TEST(Exemptions, LeaveOutACodecCardOnlyWhereItsLastBringUpMayMeetAFault) {
+  constexpr const char* left_out = "a bring-up under a codec fault";
+  const Line slac{.slot = 1, .port = 64, .kind = "station", .chip = "codec"};
+  const Line slm{.slot = 1, .port = 64, .kind = "station", .chip = "slm codec"};
+  const Line vxt{.slot = 1, .port = 64, .kind = "vxt station", .chip = "vxt"};
+  const struct {
+    const char* what;
+    Fitting fitting;
+    std::pair<Milliseconds, Milliseconds> fault;              // of the codec
+    std::vector<std::pair<Milliseconds, const char*>> steps;  // the MP's commands at their times
+    const char* why;
+  } cases[] = {
+      {"reset, the fault over before the card settles",
+       {"slac16", {slac}},
+       {95'000, 105'000},
+       {{100'000, "send 0B/2 00 00"}},
+       ""},
+      {"reset, the fault on as the card settles",
+       {"slac16", {slac}},
+       {95'000, 107'000},
+       {{100'000, "send 0B/2 00 00"}},
+       left_out},
+      {"reset, the fault begun after it",
+       {"slac16", {slac}},
+       {101'000, 103'000},
+       {{100'000, "send 0B/2 00 00"}},
+       left_out},
+      {"reset, the module settled before the fault's end",
+       {"uni slm trm dxt", {slm}},
+       {95'000, 104'000},
+       {{100'000, "send 0B/2 00 00"}},
+       left_out},
+      {"reset, then restarted before the card settles",
+       {"slac16", {slac}},
+       {95'000, 108'000},
+       {{100'000, "send 0B/2 00 00"}, {103'000, "send 2D/0 port 64"}},
+       ""},
+      {"reset, then restarted after the card may have failed",
+       {"slac16", {slac}},
+       {95'000, 108'000},
+       {{100'000, "send 0B/2 00 00"}, {110'000, "send 2D/0 port 64"}},
+       left_out},
+      {"reset, then activated after the card may have failed",
+       {"slac16", {slac}},
+       {95'000, 108'000},
+       {{100'000, "send 0B/2 00 00"}, {110'000, "send 0B/0 00 00"}},
+       ""},
+      {"a module reset, then restarted after it may have failed",
+       {"uni slm trm dxt", {slm}},
+       {95'000, 108'000},
+       {{100'000, "send 0B/2 00 00"}, {110'000, "send 2D/0 port 64"}},
+       ""},
+      {"restarted under other numbers",
+       {"uni slm trm dxt", {slm}},
+       {95'000, 108'000},
+       {{100'000, "send 0B/2 00 00"}, {109'000, "send 3C/3 01"}, {110'000, "send 2D/0 port 64"}},
+       left_out},
+      {"a VINETIC-xT reset under the fault",
+       {"vxt16", {vxt}},
+       {95'000, 102'000},
+       {{101'500, "send 0B/2 00 00"}},
+       left_out},
+      {"a VINETIC-xT restarted after it",
+       {"vxt16", {vxt}},
+       {95'000, 102'000},
+       {{101'500, "send 0B/2 00 00"}, {103'000, "send 2D/0 port 64"}},
+       ""},
+  };
+  for (const bool stretched : {false, true}) {
+    for (const auto& a_case : cases) {
+      SCOPED_TRACE(a_case.what);
+      Exemptions exemptions(0);
+      exemptions.fitted(1, a_case.fitting, 0);
+      exemptions.started_up();
+      exemptions.codec_fault(64, a_case.fault.first, a_case.fault.second);
+      for (const auto& [at, step] : a_case.steps) exemptions.follow(*sent_by(step), at);
+      if (stretched) exemptions.may_stretch(101'000, 102'000);
+      const bool spared = *a_case.why == '\0' && a_case.steps.size() == 1;
+      EXPECT_EQ(exemptions.needs_help(a_case.fitting.lines.front()),
+                stretched && spared ? left_out : a_case.why);
+    }
+  }
+}
+
+// What a codec has lost of its set-up (a hybrid's, which no job watches, or an SLM channel's), or a card put
+// back too soon to be missed, comes back with a bring-up from the start that begins after the fault's story
+// has ended: the MP's reset (0B/2), or its restart (2D/0) of a card that it surely takes.
+TEST(Exemptions, LeaveOutALineThatNeedsAResetUntilABringUpFromTheStart) {
+  const Line hybrid{.slot = 1, .port = 64, .kind = "station", .chip = "hybrid codec"};
+  const struct {
+    const char* what;
+    Milliseconds story_ends;  // a story from 100 s needs a reset
+    const char* step;         // at 110 s
+    bool codec_fault;         // the codec answers nothing from 111 s to 130 s
+    const char* why;
+  } cases[] = {
+      {"no reset since", 100'000, "send 0B/0 00 00", false, "a reset"},
+      {"reset after the story", 100'000, "send 0B/2 00 00", false, ""},
+      {"restarted after the story", 100'000, "send 2D/0 port 64", false, ""},
+      {"reset before the story's end", 120'000, "send 0B/2 00 00", false, "a reset"},
+      {"reset under a codec fault", 100'000, "send 0B/2 00 00", true, "a bring-up under a codec fault"},
+  };
+  for (const auto& a_case : cases) {
+    SCOPED_TRACE(a_case.what);
+    Exemptions exemptions(0);
+    exemptions.fitted(1, {"hybrid-slac", {hybrid}}, 0);
+    exemptions.started_up();
+    exemptions.needs_reset(64);
+    exemptions.story_ends(64, a_case.story_ends, true);
+    if (a_case.codec_fault) exemptions.codec_fault(64, 111'000, 130'000);
+    exemptions.follow(*sent_by(a_case.step), 110'000);
+    EXPECT_EQ(exemptions.needs_help(hybrid), a_case.why);
+  }
+}
+
+// A DuSLIC-xT slot taken out of service after five failed recoveries comes back with the MP's activation once
+// its chip's trouble has passed; a card whose phones drew too much line power may draw it still.
+TEST(Exemptions, LeaveOutACardThatNeedsAnActivationUntilOneAfterItsTrouble) {
+  const Line dxt{.slot = 1, .port = 64, .kind = "station", .chip = "dxt"};
+  const Line phone{.slot = 1, .port = 64, .kind = "phone", .chip = "qdasl"};
+  const struct {
+    const char* what;
+    Line line;
+    Milliseconds trouble_ends;  // that of another story with steps for the chip
+    const char* step;           // at 110 s
+    const char* why;
+  } cases[] = {
+      {"activated after the story", dxt, 0, "send 0B/0 00 00", ""},
+      {"activated for another line processor", dxt, 0, "send 0B/0 01 00", "an activation"},
+      {"reset after the story", dxt, 0, "send 0B/2 00 00", "an activation"},
+      {"activated while the chip is still troubled", dxt, 115'000, "send 0B/0 00 00", "an activation"},
+      {"activated after too much line power", phone, 0, "send 0B/0 00 00", "an activation"},
+  };
+  for (const auto& a_case : cases) {
+    SCOPED_TRACE(a_case.what);
+    Exemptions exemptions(0);
+    exemptions.fitted(1, {a_case.line.chip == "dxt" ? "uni dxt none none" : "dli16", {a_case.line}}, 0);
+    exemptions.started_up();
+    if (a_case.line.kind == "phone") {
+      for (unsigned port = 64; port < 80; ++port) exemptions.phone_plugged(port, 2);
+    } else {
+      exemptions.needs_activation(1);
+      exemptions.story_ends(64, 100'000, true);
+      exemptions.story_ends(65, a_case.trouble_ends, true);
+    }
+    exemptions.follow(*sent_by(a_case.step), 110'000);
+    EXPECT_EQ(exemptions.needs_help(a_case.line), a_case.why);
   }
 }
 
