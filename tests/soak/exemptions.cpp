@@ -73,6 +73,13 @@ int64_t did_table(int64_t country) {
 }
 int64_t metering(int64_t country) { return country < 0 ? -1 : country == 14; }
 
+// Whether a station shows a waiting message by its line's polarity, as in countries 8, 13 and 18, or by its
+// lamp.
+int64_t message_display(int64_t country) {
+  if (country < 0) return -1;
+  return country == 8 || country == 13 || country == 18;
+}
+
 // A setting that a command surely sets, or may set: a setting that it may or may not set is in doubt unless
 // it already has that value.
 void set(int64_t& setting, int64_t value, bool surely) {
@@ -141,6 +148,10 @@ bool Exemptions::country_changed_for(const Line& line) const {
   if (is_station(line)) return changed(ring_mode);
   if (line.kind == "did") return changed(did_table);
   return (line.kind == "cas span" || line.kind == "pri span") && changed(metering);
+}
+
+bool Exemptions::message_display_may_have_changed() const {
+  return message_display(settings_.country) != message_display(settings_at_start_.country);
 }
 
 bool Exemptions::receivers_changed() const {

@@ -94,6 +94,9 @@ class Exemptions {
   }
   // Junk that any line may depend on: every line and receiver waits for the MP's settings.
   bool settings_changed() const { return settings_changed_ || renumbered_; }
+  // Junk that may have moved the country between those that show a station's waiting message by polarity and
+  // the rest: a lit one shows otherwise than the check looks for, and an idle line's polarity is in doubt.
+  bool message_display_may_have_changed() const;
   // The receivers detect the tones of the country's kind.
   bool receivers_changed() const;
   // A VINETIC-xT card keeps the set-up of the country that it was loaded in, so after junk that may have

@@ -425,6 +425,7 @@ std::string LineModel::lamp_left_out(const Line& line, const std::string& card, 
   if (!lamp.unknown.empty()) return lamp.unknown;
   if (lamp.taken_from_lamp) return "a reversal or an open loop";
   if (exemptions.needs_activation_only(line.slot)) return "an activation";
+  if (exemptions.message_display_may_have_changed()) return "junk country";
   if (lamp.off_hook) return "off-hook";
   if (lamp.surely_disabled || !lamp.feed_unknown.empty()) return "unfed";
   if (lamp.ringing) return "ringing";

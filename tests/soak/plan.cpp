@@ -816,7 +816,11 @@ class Planner {
       if (before_help) ++left_out_[counted + ", " + why];
       return;
     }
-    const StationState state = line_model_.expected(line, by_polarity, now_);
+    StationState state = line_model_.expected(line, by_polarity, now_);
+    if (exemptions_.message_display_may_have_changed() && state.reversal != "*") {
+      state.reversal = "*";
+      state.left_out.emplace_back("reversal, junk country");
+    }
     if (before_help) {
       for (const std::string& why : state.left_out) ++left_out_[why];
     }

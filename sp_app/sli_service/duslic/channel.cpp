@@ -128,6 +128,7 @@ Status DXT_LL_ALM_Line_Mode_Set(Line line, LineMode mode) {
 Status send_operating_mode(Line line) {
   const Status status = DXT_CmdWrite(line, command::operating_mode, cache_of(line).dxt_opmode_cmd.value);
   activity_of(line).mode_due = failed(status);
+  activity_of(line).closed_unfed = false;
   return status;
 }
 

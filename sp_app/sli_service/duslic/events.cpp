@@ -119,6 +119,7 @@ void note_off_hook(Line line) {
     line.print("\r\n[DXT EVENT] SLOT:%02X LOC:%02X CHIP:%02X Offhook Detected. Ch:%02X\n");
   if (activity.cid_tx_active) DXT_CID_SH(line, CidEvent::off_hook);
   activity.fed_at_off_hook = cache_of(line).dxt_opmode_cmd.mode() != OpMode::disabled;
+  activity.closed_unfed = !activity.fed_at_off_hook;
   DXT_ALM_CorrectLinemodeCache(line, OpMode::active);
   activity.pcm_switch_req = activity.pcm_on_req = true;
 }
@@ -248,7 +249,7 @@ void dxt::forget_line_events(Module module) {
     porttb[port].offhook = false;
     activity.pcm_switch_req = activity.pcm_on_req = activity.pcm_switch_refused = false;
     activity.dtmfr_switch_req = activity.dtmfr_on_req = activity.dtmfr_switch_refused = false;
-    activity.fed_at_off_hook = false;
+    activity.fed_at_off_hook = activity.closed_unfed = false;
   }
 }
 

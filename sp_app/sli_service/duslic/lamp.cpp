@@ -112,7 +112,8 @@ void DXT_PRS_MWI_CONTROL() {
   const auto mode = dxt_prs_mwi_counter.tick(dxt_mwi);
   if (!mode) return;
   for_each_running_line([&mode](Line line) {
-    if (has_message(line) && is_at_rest(line) && failed(DXT_LL_ALM_Line_Mode_Set(line, *mode))) {
+    if (!has_message(line) || !is_at_rest(line) || activity_of(line).closed_unfed) return;
+    if (failed(DXT_LL_ALM_Line_Mode_Set(line, *mode))) {
       line.print_briefly("\r\n[DXT] SLOT:%d CHIP:%d CH:%d Line Mode Setting Fail.");
     }
   });

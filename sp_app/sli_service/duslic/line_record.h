@@ -61,6 +61,7 @@ struct LineActivity {
   bool pcm_switch_req, pcm_on_req, pcm_switch_refused;
   bool dtmfr_switch_req, dtmfr_on_req, dtmfr_switch_refused;
   bool fed_at_off_hook;  // the loop closed on a line that no fault or order had disabled
+  bool closed_unfed;     // the loop closed on a disabled line, and no operating mode has been sent since
   bool mode_due;         // the chip refused the operating mode that the cache holds
 
   bool thermal_fault;

@@ -92,6 +92,14 @@ class VineticDriver final : public StationDriver {
 
   void show_messages_by_polarity() const override { VXT_PRS_MWI_CONTROL(); }
 
+  // A ring ordered while the card is loaded again gets no ring_ordered(), and the bring-up would take the
+  // count that a caller ID sent before left behind for one under way, and drop the new one.
+  void expect_caller_id(HwPort port) const override {
+    if (is_up(port.slot()) || is_off_hook(porttb[port])) return;
+    channel(port).drop_caller_id();
+    channel(port).cid_tick = 0;
+  }
+
   void ring_ordered(HwPort port) const override {
     if (is_off_hook(porttb[port])) return;
     if (porttb[port].mwi_state.has(mwi::waiting)) {
