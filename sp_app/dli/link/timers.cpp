@@ -65,6 +65,11 @@ void await_version(Link link, Terminal terminal, DeviceRecord& device) {
   baud_cnt[link] = 0;
 }
 
+void report_module_down(Terminal terminal, dli_link_rec& record) {
+  CTIM_up_msg(terminal, CtiState::down);
+  record.cti = record.cti_reported = CtiState::down;
+}
+
 }  // namespace
 
 void dgp_ver_request(Terminal terminal) { EtcTb[station_of(terminal)].append(version_request); }
@@ -78,19 +83,22 @@ void link_confirm(Link link, LinkTicks due) {
     await_version(link, terminal_of(link, device), record.devices[device]);
 }
 
-// The report takes the flag, so that a terminal that comes back is not reported down again.
+// The report takes the flag, so that a terminal that comes back is not reported down again. A phone may
+// report its module before it has named itself again, and the module goes with the link all the same.
 void link_prmtv(Link link) {
   dli_link_rec& record = lTb[link];
   if (!record.flags.take(link_flag::reset)) return;
   const Terminal first = terminal_of(link, 0);
   const Terminal last = terminal_of(link, 1);
-  if (DL3STS[first] == TerminalState::absent && DL3STS[last] == TerminalState::absent) return;
+  if (DL3STS[first] == TerminalState::absent && DL3STS[last] == TerminalState::absent) {
+    if (record.cti_reported == CtiState::up) report_module_down(first, record);
+    return;
+  }
 
   DGP_down_msg(first);
   if (last != first) DGP_down_msg(last);
-  CTIM_up_msg(first, CtiState::down);
+  report_module_down(first, record);
   DL3STS[first] = DL3STS[last] = TerminalState::absent;
-  record.cti = record.cti_reported = CtiState::down;
   record.sends_long_frames = false;
   restart_line_supervision(link);
 }
