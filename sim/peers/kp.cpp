@@ -46,7 +46,7 @@ uint8_t network_operator = 11;
 bool answers_by_default = true;
 std::optional<bool> told_to_answer;
 bool takes_calls = false;
-bool answers_with_user_info = false;  // sends user information right behind each answer
+bool answers_with_user_info = false;  // sends user information right behind each answer to a call
 
 Record collected;  // the payload of the segments so far
 
@@ -386,8 +386,8 @@ void install() {
   script::define("kp handshake <state:on|off>", "says whether the MP answers the restart handshake by itself",
                  [](const Arguments& a) { told_to_answer = a.is("state", "on"); });
   script::define("kp answers <state:on|off> [with_user_info]",
-                 "says whether the MP answers calls and their clearing by itself, and sends user "
-                 "information right behind each answer",
+                 "says whether the MP answers calls and their clearing by itself, and whether it "
+                 "sends user information right behind each answer to a call",
                  [](const Arguments& a) {
                    takes_calls = a.is("state", "on");
                    answers_with_user_info = a.has("with_user_info");

@@ -140,7 +140,8 @@ void message_waiting_changed(Line line) {
   }
 }
 
-// A disabled line stays off, as its lamp does.
+// A disabled line, hot, grounded or held open, is not fed to take the message off it, as it is not fed to put
+// out a lamp: it stays off until it comes back.
 void hide_waiting_message(Line line) {
   if (!has_message(line)) return;
   if (shows_messages_by_polarity()) {
