@@ -22,6 +22,13 @@ constexpr Milliseconds longest_codec_bring_up = 15'000;
 // has read it; behind a flood of the MP's commands, that is under a second.
 constexpr Milliseconds board_reset_delay = 10'000;
 
+// A SLAC card that the MP activates, resets or restarts, or gives new station attributes, samples its lines
+// again once it has settled and programmed its codecs, unless a codec fault fails that; an activation while
+// it runs keeps its lines as they are. So does one fitted after the start-up.
+bool is_slac_card(const Fitting& fitting) {
+  return fitting.card == "slac8" || fitting.card == "slac16" || fitting.card == "hybrid-slac";
+}
+
 // What the line processor starts with, and what the MP's restart sends again: the hook times in 10 ms, the
 // make ratio, 10 pulses a second, and the ring-down times in seconds; and the ring cadences.
 constexpr std::array<int64_t, 4> default_hook_times{100, 4, 35, 80};
@@ -102,7 +109,9 @@ void Exemptions::fitted(unsigned number, const Fitting& fitting, Milliseconds no
   slot.fitting = fitting;
   slot.reset_only = fitting.card.starts_with("uni ") || has_vinetic(fitting);
   slot.activated = false;
+  slot.sampled_from = 0;
   note_bring_up(slot, false, now);
+  if (!started_up_) slot.sampled_from = now + longest_bring_up;  // the platform may hold up cards at load
 }
 
 void Exemptions::pulled(unsigned number) {
@@ -114,6 +123,7 @@ void Exemptions::pulled(unsigned number) {
 }
 
 void Exemptions::started_up() {
+  started_up_ = true;
   for (Slot& slot : slots_) {
     slot.activated = true;
     slot.codecs_brought_up_by = 0;
@@ -144,7 +154,8 @@ void Exemptions::note_bring_up(Slot& slot, bool again, Milliseconds now) {
       slot.bring_up_may_fail[place] = false;
     }
   }
-  slot.sampled_from = now + longest_bring_up;
+  const Milliseconds bring_up = is_slac_card(slot.fitting) ? longest_codec_bring_up : longest_bring_up;
+  slot.sampled_from = std::max(slot.sampled_from, now + bring_up);
   slot.codecs_brought_up_by = now + longest_codec_bring_up;
 }
 
@@ -293,10 +304,18 @@ void Exemptions::follow_card_command(const Sent& sent, Milliseconds now) {
   if (activates && is_taken(sent)) slot.activated = true;
   if (brings_up) {
     note_bring_up(slot, is_taken(sent), now);
-  } else {
+  } else if (!is_slac_card(slot.fitting)) {
     slot.sampled_from = now + longest_bring_up;
   }
   if (activates && number == 0) note_board_bring_up(sent, now);
+}
+
+// Whether the line's card or module may be out of service until the MP's help.
+bool Exemptions::may_be_out_of_service(const Line& line) const {
+  const Slot& slot = slots_[line.slot];
+  const unsigned place = place_of(line.port);
+  return slot.bring_up_may_fail[place] || slot.needs_reset[place] || slot.needs_activation ||
+         (line.slot == 0 && board_bring_up_may_fail_);
 }
 
 std::string Exemptions::needs_help(const Line& line) const {

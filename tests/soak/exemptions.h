@@ -47,6 +47,13 @@ class Exemptions {
 
   // Why a line is left out of the check before the MP's help, or nothing.
   std::string needs_help(const Line& line) const;
+  bool may_be_out_of_service(const Line& line) const;
+  // Whether the MP's activation of the card in the slot keeps it as it is: it has been activated, and no
+  // bring-up of the card that an activation would try again may have failed.
+  bool runs(unsigned slot) const {
+    const Slot& card = slots_[slot];
+    return card.activated && (card.reset_only || std::ranges::count(card.bring_up_may_fail, true) == 0);
+  }
   // A card that waits for a reset or an activation ends its lines' alarms only once it runs again.
   bool waits_for_help(unsigned slot) const { return waits_for_reset(slot) || slots_[slot].needs_activation; }
   bool waits_for_reset(unsigned slot) const {
@@ -111,6 +118,7 @@ class Exemptions {
 
   std::array<Slot, slot_count> slots_{};
   bool renumbered_ = false;
+  bool started_up_ = false;
   std::optional<Milliseconds> board_reset_at_;  // or its activation after a failed bring-up
   Milliseconds board_register_fault_until_ = 0;
   bool board_bring_up_may_fail_ = false;

@@ -34,6 +34,10 @@ class LineModel {
   void follow(const Sent& sent, const Exemptions& exemptions, Milliseconds now);
   // A fault of a card's chip or codec: junk from it may hide a hang-up or fake a lift.
   void chip_fault(unsigned slot);
+  // A codec of the card has lost its clock or a channel's set-up: the card's codec check programs it again.
+  void codec_set_up_lost(unsigned slot, Milliseconds now);
+  // A cleared channel leaves its line unfed until then, which may release the call on it.
+  void channel_cleared(unsigned port) { stations_[port].call_reversed = false; }
   void disabled_by_chip(unsigned port);
   void fitted(unsigned slot, const Fitting& fitting, Milliseconds now);
   // The card goes out; the one that comes in takes the MP's orders once the MP activates it.
@@ -46,6 +50,8 @@ class LineModel {
   // What the MP's last orders call for on a station that needs no help, in a country that shows a waiting
   // message `by_polarity` or not.
   StationState expected(const Line& line, bool by_polarity, Milliseconds now);
+  // Whether the station must show the MP's reversal of its call now, while the run goes on.
+  bool shows_call_reversed(const Line& line, Milliseconds now) const;
 
  private:
   // What the MP has left a station at. Where the steps do not say, `unknown` says why.
@@ -68,21 +74,28 @@ class LineModel {
     std::optional<Milliseconds> held_since;   // the loop closed for good, where its card can see it
     std::optional<Milliseconds> released_at;  // a hang-up of a confirmed lift, until its card confirms it
     bool release_unsure = false;              // its chip may have lost the next hang-up
+    // The MP's reversal of a call that its card had confirmed: a SLAC card keeps it as long as the call, also
+    // across the MP's restart of the card, and any change of the line's state ends it.
+    bool call_reversed = false;
   };
 
   struct Card {
-    bool activated = true;       // by the MP's bring-up at start
-    bool has_dxt = false;        // whose modules an activation resets
-    Milliseconds seen_from = 0;  // by card supervision, once it has come in
+    bool activated = true;                       // by the MP's bring-up at start
+    bool has_dxt = false;                        // whose modules an activation resets
+    Milliseconds seen_from = 0;                  // by card supervision, once it has come in
+    std::optional<Milliseconds> restarted_at;    // by the MP (2D/0), last
+    std::optional<Milliseconds> set_up_lost_at;  // by a codec, last
   };
 
   void forget_lamps(unsigned slot, const std::string& why, bool brought_up);
   void forget_all(const std::string& why);
   void follow_renumbered(const Sent& sent);
   void follow_card_command(const Sent& sent);
+  void restarted(unsigned slot, Milliseconds now);
   void forget(Station& station, const std::string& why);
   void follow_hook_time(const Sent& sent);
   void settle(Station& station, Milliseconds now) const;
+  bool in_confirmed_call(const Station& station, Milliseconds now) const;
 
   std::array<Station, port_count> stations_{};
   std::array<Card, slot_count> cards_{};

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "sim/kernel/trace.h"
@@ -14,6 +15,7 @@
 #include "tests/soak/exemptions.h"
 #include "tests/soak/fittings.h"
 #include "tests/soak/line_model.h"
+#include "tests/soak/unexplained.h"
 
 namespace soak {
 namespace {
@@ -21,6 +23,7 @@ namespace {
 using Steps = std::vector<std::string>;
 
 constexpr unsigned receiver_count = 14;
+constexpr std::string_view check_line = "check line ";
 
 // The line processor tells two cards of one class apart only if it has seen the slot empty between them.
 constexpr Milliseconds time_to_change_cards = 30'000;
@@ -28,6 +31,8 @@ constexpr Milliseconds time_to_reseat = 4'000;
 // A card put back within this time may not be seen to have gone; one out for longer comes in as a new card,
 // which the MP's activation brings up.
 constexpr Milliseconds longest_unseen_reseat = 1'500;
+// A card's insertion comes this long after the end of the watch of its pull.
+constexpr Milliseconds time_to_fit = 100;
 
 bool needs_its_card(const std::string& step) {
   return std::ranges::any_of(std::array{"codec ", "dxt ", "vxt ", "card "},
@@ -42,6 +47,11 @@ bool may_fail_bring_up(const std::string& step) {
   return step.starts_with("vxt slot ") &&
          std::ranges::any_of(std::array{" fault full", " fault noreply", " fault oversized", " fault late"},
                              [&](const char* fault) { return step.ends_with(fault); });
+}
+
+// A codec that has lost its clock or a channel's set-up answers as programmed once it is programmed again.
+bool loses_codec_set_up(const std::string& step) {
+  return step.starts_with("codec ") && (step.ends_with(" clock fails") || step.ends_with(" cleared"));
 }
 
 // Any other fault of a VINETIC-xT card's chip may make the card load itself again.
@@ -78,6 +88,17 @@ class Planner {
   struct Due {
     unsigned slot;
     std::string step;
+    unsigned story = 0;
+  };
+
+  // A stretch of a story in which nothing else touches its line, or a pulled card's codecs: what the line
+  // processor reports then has no cause but the story's steps. The commands that check it wait in
+  // `placeholders` until the stretch is over and the plan knows that nothing else came in.
+  struct Watch {
+    unsigned story;
+    Milliseconds from;
+    std::vector<std::pair<size_t, std::string>> placeholders;
+    std::string at_end;
   };
 
   struct Slot {
@@ -140,17 +161,22 @@ class Planner {
     Milliseconds time = start;
     bool codec_fault = false;
     bool board_register_fault = false;
-    for (const std::string& step : tell(story, line)) {
+    const unsigned id = ++stories_begun_;
+    const Steps steps = tell(story, line);
+    for (const std::string& step : steps) {
       if (step.starts_with("wait ")) {
         time += std::stoul(step.substr(5)) * (step.ends_with("ms") ? 1 : 1000);
       } else {
-        agenda_.emplace(time, Due{line.slot, step});
+        agenda_.emplace(time, Due{line.slot, step, id});
         codec_fault = codec_fault || may_fail_bring_up(step);
         board_register_fault = board_register_fault || sticks_last_board_line(step);
       }
     }
     if (codec_fault) exemptions_.codec_fault(line.port, start, time);
     if (board_register_fault) exemptions_.board_register_fault(start, time);
+    std::array<bool, slot_count> running{};
+    for (unsigned slot = 0; slot < slot_count; ++slot) running[slot] = exemptions_.runs(slot);
+    touches_.story(id, steps, start, time, running);
     return time;
   }
 
@@ -168,10 +194,110 @@ class Planner {
     };
     for (; !agenda_.empty() && agenda_.begin()->first <= time; agenda_.erase(agenda_.begin())) {
       wait_until(agenda_.begin()->first);
-      follow(agenda_.begin()->second.step);
-      script_.push_back(agenda_.begin()->second.step);
+      const std::string& step = agenda_.begin()->second.step;
+      if (step.starts_with(check_line)) {
+        check_line_now(std::stoul(step.substr(check_line.size())) % port_count);
+        continue;
+      }
+      if (watches(step, agenda_.begin()->second.story)) continue;
+      follow(step);
+      script_.push_back(step);
     }
     wait_until(time);
+  }
+
+  // A story's `check line N` looks at the line while the run goes on, at what the model is sure of: the
+  // reversal of a SLAC card's call that its card's restart keeps.
+  void check_line_now(unsigned port) {
+    const std::vector<Line> fitted = lines();
+    const auto line = std::ranges::find(fitted, port, &Line::port);
+    if (line == fitted.end() || !is_station(*line) || exemptions_.may_be_out_of_service(*line)) return;
+    if (!line_model_.shows_call_reversed(*line, now_)) return;
+    ++checked_["reversals during the run"];
+    script_.push_back(sim::format("line %u show", port));
+    script_.push_back(sim::format("expect 1ms line %u shows * reversal on *", port));
+  }
+
+  // A story's `watch N` begins a stretch in which nothing but the story touches line N; `quiet N` says that
+  // from there on the line processor has nothing to report of it, and `report due N` that a report must come
+  // within 3 s. `end watch N` ends the stretch; the plan pulls and fits cards itself.
+  bool watches(const std::string& step, unsigned story) {
+    const std::vector<sim::script::Word> words = sim::script::split_words(step);
+    if (words.size() < 2 || !std::ranges::count(std::array{"watch", "quiet", "report", "end"}, words[0].text))
+      return false;
+    const unsigned port = std::stoul(words.back().text) % port_count;
+    const std::pair key{port, story};
+    if (words[0].text == "end" && words[1].text == "codec") {
+      end_codec_watch(port % slot_count, story);
+    } else if (words[0].text == "watch") {
+      watches_[key] = {.story = story, .from = now_};
+    } else if (words[0].text == "end") {
+      end_watch(port, story);
+    } else if (auto watch = watches_.find(key); watch != watches_.end()) {
+      const bool quiet = words[0].text == "quiet";
+      watch->second.placeholders.emplace_back(
+          script_.size(), sim::format(quiet ? "quiet port %u on" : "report due port %u within 3s", port));
+      if (quiet) watch->second.at_end = sim::format("quiet port %u off", port);
+      script_.push_back(sim::format("note %s", step.c_str()));
+    }
+    return true;
+  }
+
+  // Only a line that the line processor samples itself, as a chip that tells of its hooks has its own timing.
+  void end_watch(unsigned port, unsigned story) {
+    const auto watch = watches_.find({port, story});
+    if (watch == watches_.end()) return;
+    const Watch stretch = watch->second;
+    watches_.erase(watch);
+    const std::vector<Line> fitted = lines();
+    const auto line = std::ranges::find(fitted, port, &Line::port);
+    const bool sampled =
+        line != fitted.end() && is_station(*line) && line->chip != "dxt" && line->chip != "vxt";
+    // A card out of service reports nothing, but owes the reports that are due.
+    const bool due = stretch.at_end.empty();
+    if (!sampled || (due && exemptions_.may_be_out_of_service(*line)) || exemptions_.renumbered() ||
+        touches_.line_touched(port, story, stretch.from, now_)) {
+      ++left_out_["reports, another story on the line"];
+      return;
+    }
+    ++checked_["reports of a line"];
+    for (const auto& [at, command] : stretch.placeholders) script_[at] = command;
+    if (!stretch.at_end.empty()) script_.push_back(stretch.at_end);
+  }
+
+  // A pulled card reads all ones, which its codec check must not take for a lost clock: until the card is
+  // back, nothing else that touches its codecs explains a codec alarm of the slot.
+  void watch_codecs_of_pulled(unsigned number, const Fitting& fitting, Milliseconds away) {
+    constexpr Milliseconds longest_watch = 3'000;  // card supervision has taken the card out by then
+    constexpr Milliseconds shortest_watch = 500;
+    const bool watched =
+        fitting.card == "slac8" || fitting.card == "slac16" ||
+        std::ranges::any_of(fitting.lines, [](const Line& line) { return line.chip == "slm codec"; });
+    const unsigned id = ++stories_begun_;
+    touches_.card_moved(id, number, now_, now_ + away);
+    if (!watched || away < shortest_watch) return;
+    codec_watches_[number] = {
+        .story = id,
+        .from = now_,
+        .placeholders = {{script_.size(), sim::format("quiet codecs of slot %u on", number)}},
+        .at_end = sim::format("quiet codecs of slot %u off", number)};
+    script_.push_back(sim::format("note the codecs of slot %u", number));
+    const Milliseconds end = now_ + std::min(away, longest_watch) - time_to_fit;
+    agenda_.emplace(end, Due{number, sim::format("end codec watch %u", number), id});
+  }
+
+  void end_codec_watch(unsigned number, unsigned story) {
+    const auto watch = codec_watches_.find(number);
+    if (watch == codec_watches_.end() || watch->second.story != story) return;
+    const Watch stretch = watch->second;
+    codec_watches_.erase(watch);
+    if (touches_.codecs_touched(number, story, stretch.from, now_)) {
+      ++left_out_["codec alarms of a pulled card, another story on the card"];
+      return;
+    }
+    ++checked_["codec alarms of a pulled card"];
+    for (const auto& [at, command] : stretch.placeholders) script_[at] = command;
+    script_.push_back(stretch.at_end);
   }
 
   void follow(const std::string& step) {
@@ -184,7 +310,13 @@ class Planner {
     if (needs_its_card(step) && words.size() >= 3) {
       const bool by_slot = words[0].text == "card" || words[1].text == "slot";
       const unsigned number = std::stoul(words[words[1].text == "slot" ? 2 : 1].text);
-      line_model_.chip_fault(by_slot ? number % slot_count : slot_of(number % port_count));
+      const unsigned slot = by_slot ? number % slot_count : slot_of(number % port_count);
+      if (loses_codec_set_up(step)) {
+        line_model_.codec_set_up_lost(slot, now_);
+        if (step.ends_with(" cleared")) line_model_.channel_cleared(number % port_count);
+      } else {
+        line_model_.chip_fault(slot);
+      }
       if (step.ends_with(" fault ground") || step.ends_with(" fault linetest"))
         line_model_.disabled_by_chip(number);
     }
@@ -229,6 +361,7 @@ class Planner {
     const Milliseconds away = reseated ? dice_.below(time_to_reseat) : time_to_change_cards;
     slot.next_due = now_ + away;
     exemptions_.pulled(number);
+    const Fitting pulled_card = slot.fitting;
     for (const Line& line : slot.fitting.lines) {
       if (reseated && away < longest_unseen_reseat && needs_reset_when_reseated_unseen(line))
         exemptions_.needs_reset(line.port);
@@ -244,6 +377,7 @@ class Planner {
       return due.second.slot == number && needs_its_card(due.second.step);
     });
     write("slot $slot empty", whole_card(number));
+    watch_codecs_of_pulled(number, pulled_card, away);
   }
 
   void insert_due_cards() {
@@ -431,6 +565,10 @@ class Planner {
   LineModel line_model_;
   std::vector<Line> lines_at_load_;
   std::multimap<Milliseconds, Due> agenda_;
+  unsigned stories_begun_ = 0;
+  Touches touches_;
+  std::map<std::pair<unsigned, unsigned>, Watch> watches_;  // by port and story
+  std::map<unsigned, Watch> codec_watches_;                 // by slot
   Milliseconds now_ = 0;
   Steps script_;
   std::array<int64_t, port_count> start_types_{};  // a trunk's, from the settings of its card's set-up

@@ -68,7 +68,13 @@ TEST(LineModel, ExpectsWhatTheOrdersLeaveWhereTheStepsAreSure) {
       // normal polarity regardless.
       {"100 line 66 lift; 110 send 0C/4 port 66 00; 120 line 66 hangup", "off", "*", "off", slac},
       {"100 line 66 lift; 110 send 0C/4 port 66 00; 120 line 66 hangup", "off", "off", "off", slac, true},
-      {"100 line 66 lift; 1000 send 0C/4 port 66 00", "off", "*", "off", slac, true},
+      {"100 line 66 lift; 1000 send 0C/4 port 66 00", "off", "on", "off", slac, true},
+      // A SLAC card keeps the reversal of a call that it had confirmed as long as the call, also across the
+      // MP's restart of the card; an open loop, or a reversal before the lift was confirmed, leaves it in
+      // doubt.
+      {"100 line 66 lift; 1000 send 0C/4 port 66 00; 2000 send 2D/0 port 66", "off", "on", "off", slac},
+      {"100 line 66 lift; 1000 send 0C/4 port 66 00; 2000 send 0C/0 port 66 05", "off", "*", "off", slac},
+      {"100 line 66 lift; 110 send 0C/4 port 66 00", "off", "*", "off", slac},
       // A ring goes on in its cadence until the MP calls it off or the station answers.
       {"100 send 0C/1 port 66 01 00", "off", "off", "*"},
       {"100 send 0C/1 port 66 01 00; 200 send 0C/1 port 66 00 00", "off", "off", "off"},
