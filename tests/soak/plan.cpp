@@ -211,8 +211,16 @@ class Planner {
   void check_line_now(unsigned port) {
     const std::vector<Line> fitted = lines();
     const auto line = std::ranges::find(fitted, port, &Line::port);
-    if (line == fitted.end() || !is_station(*line) || exemptions_.may_be_out_of_service(*line)) return;
-    if (!line_model_.shows_call_reversed(*line, now_)) return;
+    if (line == fitted.end() || !is_station(*line)) return;
+    const bool slac = line->chip == "codec" || line->chip == "hybrid codec";
+    if (slac && exemptions_.may_be_out_of_service(*line)) {
+      ++left_out_["reversals during the run, the card may need help"];
+      return;
+    }
+    if (!line_model_.shows_call_reversed(*line, now_)) {
+      if (slac) ++left_out_["reversals during the run, another story on the line"];
+      return;
+    }
     ++checked_["reversals during the run"];
     script_.push_back(sim::format("line %u show", port));
     script_.push_back(sim::format("expect 1ms line %u shows * reversal on *", port));

@@ -43,6 +43,8 @@ Reach reach_of(const std::string& step, const std::array<bool, slot_count>& runn
   if (words.empty()) return {};
   const std::string& verb = words[0].text;
   if (verb == "kp" || verb == "dchan" || verb == "isdn" || verb == "fan") return {};
+  // The plan's own words for what it checks.
+  if (verb == "watch" || verb == "quiet" || verb == "report" || verb == "end" || verb == "check") return {};
   const bool numbered = words.size() >= 2 && is_number(words[1].text);
   const auto card = [](unsigned slot) { return Reach{.card = static_cast<int>(slot % slot_count)}; };
   if ((verb == "line" || verb == "phone" || verb == "trunk" || verb == "sound") && numbered) {
@@ -106,13 +108,10 @@ void Touches::forget_before(Milliseconds time) {
 }
 
 bool Touches::line_touched(unsigned port, unsigned id, Milliseconds from, Milliseconds to) const {
-  for (const Span& span : spans_) {
-    if (span.id != id && span.from <= to && span.to >= from &&
-        (span.everything || span.cards[slot_of(port)] || std::ranges::count(span.ports, port) > 0)) {
-      return true;
-    }
-  }
-  return false;
+  return std::ranges::any_of(spans_, [&](const Span& span) {
+    return span.id != id && span.from <= to && span.to >= from &&
+           (span.everything || span.cards[slot_of(port)] || std::ranges::count(span.ports, port) > 0);
+  });
 }
 
 bool Touches::codecs_touched(unsigned slot, unsigned id, Milliseconds from, Milliseconds to) const {

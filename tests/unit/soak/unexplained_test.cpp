@@ -48,6 +48,8 @@ TEST(Touches, TakeWhatMayComeNearTheLineOrItsCodecs) {
       {"send 0C/1 port 130 times 300 01 00", 28'000, 28'000, true, true},
       {"send 0C/1 port 130 01 00", 28'000, 28'000, false, false},
       {"kp send 41 port 130 conn 1 00; dchan 12 cut", 21'000, 22'000, false, false},
+      // Nor do the plan's own words for what another story checks.
+      {"watch 70; quiet 70; report due 70; end watch 70; check line 70", 21'000, 22'000, false, false},
   };
   for (const Case& a_case : cases) {
     Touches touches;
