@@ -95,6 +95,7 @@ void LineModel::settle(Station& station, Milliseconds now) const {
 
 void LineModel::fitted(unsigned slot, const Fitting& fitting, Milliseconds now) {
   cards_[slot].seen_from = now + time_to_see_a_card;
+  cards_[slot].present = true;
   cards_[slot].restarted_at.reset();
   cards_[slot].set_up_lost_at.reset();
   // It confirms no lift of before it came in.
@@ -110,6 +111,7 @@ void LineModel::fitted(unsigned slot, const Fitting& fitting, Milliseconds now) 
 void LineModel::pulled(unsigned slot) {
   forget_lamps(slot, "a card pulled", true);
   cards_[slot].activated = false;
+  cards_[slot].present = false;
 }
 
 // A DuSLIC-xT chip that finds a ground fault, or a line test, disables the line until the next change of
@@ -189,8 +191,8 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
     lamp.lit = (first & 1) != 0;
     lamp.lit_since_release = lamp.lit_since_release || lamp.lit;
     lamp.unknown.clear();
-    // The card may keep the lamp that it had: a lamp lit before may still be lit.
-    if (bringing_up && lit_before && !lamp.lit) lamp.unknown = "a lamp switched before an activation";
+    // The card may keep the lamp that it had: a lamp lit before may still be lit; and one lit now may not be.
+    if (bringing_up && (lit_before || lamp.lit)) lamp.unknown = "a lamp switched before an activation";
     lamp.taken_from_lamp = false;
   } else if (station && sent.plain && first >= 0 && sent.sub == station_ring) {
     const bool stopped = lamp.ring_unknown.empty() && !lamp.ringing;
@@ -230,7 +232,7 @@ void LineModel::follow_card_command(const Sent& sent) {
   if (sent.sub == card_activation && taken.activated && !taken.has_dxt) return;
   const bool brings_up = sent.sub == card_activation || sent.sub == card_reset;
   forget_lamps(slot, sent.sub == card_reset ? "a reset" : "an activation", brings_up);
-  if (brings_up && sent.byte(0) == 0) taken.activated = true;
+  if (brings_up && sent.byte(0) == 0 && taken.present) taken.activated = true;
 }
 
 // While the line processor has another number, a station order may be dropped or reach another port: what

@@ -81,6 +81,7 @@ class LineModel {
 
   struct Card {
     bool activated = true;                       // by the MP's bring-up at start
+    bool present = true;                         // an empty slot takes no activation
     bool has_dxt = false;                        // whose modules an activation resets
     Milliseconds seen_from = 0;                  // by card supervision, once it has come in
     std::optional<Milliseconds> restarted_at;    // by the MP (2D/0), last

@@ -24,11 +24,13 @@ struct Case {
   const char* feed = "on";
 };
 
-StationState play(const Case& a_case) {
+const Exemptions exemptions(0);
+
+// The model after the story, and the time of its last step.
+std::pair<LineModel, Milliseconds> follow(const char* story) {
   LineModel model;
-  const Exemptions exemptions(0);
   Milliseconds now = 0;
-  for (std::string step : fuzz::split(a_case.story, ';')) {
+  for (std::string step : fuzz::split(story, ';')) {
     step.erase(0, step.find_first_not_of(' '));
     const size_t space = step.find(' ');
     now = std::stoul(step.substr(0, space));
@@ -48,6 +50,11 @@ StationState play(const Case& a_case) {
       model.follow_line(sim::script::split_words(rest), now, 0);
     }
   }
+  return {model, now};
+}
+
+StationState play(const Case& a_case) {
+  auto [model, now] = follow(a_case.story);
   return model.expected(a_case.line, a_case.by_polarity, now + 120'000);
 }
 
@@ -101,6 +108,17 @@ TEST(LineModel, ExpectsWhatTheOrdersLeaveWhereTheStepsAreSure) {
     EXPECT_EQ(state.feed + " " + state.lamp + " " + state.reversal + " " + state.ringing,
               std::string(a_case.feed) + " " + a_case.lamp + " " + a_case.reversal + " " + a_case.ringing)
         << a_case.story;
+  }
+}
+
+// An empty slot takes no activation, and a card that has come in no order before the MP activates it: a lamp
+// lit meanwhile may not show, so the lamp check leaves it out.
+TEST(LineModel, LeavesOutALampLitBeforeTheCardTakesOrders) {
+  for (const char* story : {"100 pulled; 200 send 0B/0 00 00; 300 send 0C/2 port 66 01; 400 fitted",
+                            "100 pulled; 200 fitted; 300 send 0C/2 port 66 01; 400 send 0B/0 00 00"}) {
+    const auto [model, now] = follow(story);
+    EXPECT_TRUE(model.left_lit(port)) << story;
+    EXPECT_NE(model.lamp_left_out(vinetic, "vxt16", false, exemptions), "") << story;
   }
 }
 
