@@ -173,6 +173,14 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
   const bool restart = sent.id == card_restart_id && sent.sub == 0;
   if (!restart && !reversal && !keeps_line_state(sent.id)) stations_[sent.port].call_reversed = false;
   if (sent.id == card_restart_id) restarted(slot_of(static_cast<unsigned>(sent.port)), now);
+  // New line attributes may bring the card up again, which ends its calls.
+  if (sent.id == settings_id) {
+    const unsigned slot = slot_of(static_cast<unsigned>(sent.port));
+    restarted(slot, now);
+    for (unsigned port = 0; port < port_count; ++port) {
+      if (slot_of(port) == slot) stations_[port].call_reversed = false;
+    }
+  }
   if (leaves_lamps(sent.id)) return;
   Station& lamp = stations_[sent.port];
   settle(lamp, now);
