@@ -40,6 +40,7 @@ void build_cabinet() {
   install_processor_cards();
   install_register_trunks();
   install_codec_trunks();
+  install_trunk_show();
   exchange::install();
   engine::install();
   install_sounds();

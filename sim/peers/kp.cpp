@@ -1,6 +1,7 @@
 #include "sim/peers/kp.h"
 
 #include <algorithm>
+#include <map>
 
 #include "sim/kernel/clock.h"
 #include "sim/kernel/trace.h"
@@ -21,6 +22,14 @@ constexpr uint8_t last_segment = 0xFF;
 constexpr uint8_t isdn_task = 50;
 constexpr uint8_t version_info = 0x7A, init_request = 0x48, parameter_request = 0x49;
 constexpr uint8_t call_offered = 0x61, call_answered = 0x42, clearing = 0x63, clearing_accepted = 0x44;
+constexpr uint8_t clear_request = 0x43, connected = 0x62, cleared = 0x64, restarted = 0x2A;
+constexpr uint8_t facility_result = 0x70, suspension_result = 0x6B, hold_in = 0x77, retrieve_in = 0x78;
+constexpr uint8_t hold_answer = 0x57, retrieve_answer = 0x58, new_call = 0x41, resumption = 0x4C;
+constexpr uint8_t facility_request = 0x4F, suspension_request = 0x4B, facility_code = 0x41;
+constexpr uint8_t still_waiting = 0xF3;
+constexpr uint8_t carried_out = 0x61, hold = 0x19, retrieve = 0x1A, suspended = 0x02;
+constexpr uint8_t accepted = 0x00, refused = 0x32;  // the cause of the MP's answer: facility not subscribed
+constexpr unsigned ports_per_module = 4;
 
 const std::string fifo_folder = "/qp5300/sys/fifo/bri/";
 
@@ -38,6 +47,41 @@ std::optional<bool> told_to_answer;
 bool takes_calls = false;
 
 Record collected;  // the payload of the segments so far
+
+// How the MP answers the far end's hold or retrieve, when the script has asked it to.
+enum class HoldAnswer { none, accept, refuse, clear };
+HoldAnswer hold_answering = HoldAnswer::none;
+Nanoseconds hold_answer_delay = 0;
+
+// The calls in talk at each port, as the MP knows them from brimod's reports and its own answers: whether
+// each is held, and which of the far end's requests the MP has still to answer.
+struct Call {
+  bool held = false;
+  uint8_t asked = 0;  // hold_in or retrieve_in
+  // The MP's own holds, retrieves and suspensions, which brimod answers each, at once or once it has waited
+  // for the far end; while one suspension waits, another may get no answer.
+  unsigned facilities_owed = 0;
+  bool suspension_owed = false;
+  Nanoseconds owed_since = 0;
+  bool probed = false;  // held and retrieved by `kp probe`
+  Nanoseconds connected_at = 0;
+};
+constexpr Nanoseconds longest_refusal = seconds(10);
+constexpr Nanoseconds longest_answer = seconds(15);
+std::map<unsigned, std::map<uint8_t, Call>> calls;
+
+// When the MP last asked for a new call or was offered one, and last cleared one, by each id at each port,
+// and when brimod last ended a call by it. A new call that the MP asks for by an id in use, for a call in
+// talk or one still being set up, is refused with a 64 of that id, which leaves that call as it is; a refusal
+// comes at once, or not at all.
+struct Orders {
+  Nanoseconds asked = 0;
+  Nanoseconds cleared = 0;
+  Nanoseconds ended = 0;
+  unsigned refusals = 0;
+  Nanoseconds refused_by = 0;
+};
+std::map<unsigned, std::map<uint8_t, Orders>> orders;
 
 Record header(uint8_t code, unsigned port) {
   Record frame{0x7E, 0x80, 0, 0, 0, 0, isdn_task, mp::call_task, code, 0, 0, last_segment};
@@ -101,6 +145,168 @@ std::span<const uint8_t> payload_of(std::span<const uint8_t> record) {
   return record.first(length).subspan(header_length);
 }
 
+// A message of the MP's to brimod: its answer to the far end's hold or retrieve takes effect.
+void follow_request(std::span<const uint8_t> message) {
+  const uint8_t code = message[code_at];
+  Orders& ordered = orders[get_le16(message, port_at)][message[conn_id_at]];
+  auto& at_port = calls[get_le16(message, port_at)];
+  const auto call = at_port.find(message[conn_id_at]);
+  const bool in_use = call != at_port.end() || ordered.asked > ordered.ended;
+  if (in_use && (code == new_call || code == resumption)) {
+    ++ordered.refusals;
+    ordered.refused_by = now() + longest_refusal;
+  }
+  if (code == new_call && !in_use) ordered.asked = now();
+  if (code == clear_request) ordered.cleared = now();
+  const auto byte = [&](size_t index) -> uint8_t { return index < message.size() ? message[index] : 0; };
+  const bool holds_or_retrieves = code == facility_request && byte(header_length + 1) == facility_code &&
+                                  (byte(header_length + 2) == hold || byte(header_length + 2) == retrieve);
+  // Once the MP has cleared the call, its requests for it go unanswered as the call clears.
+  if (call != at_port.end() && code == clear_request) {
+    call->second.facilities_owed = 0;
+    call->second.suspension_owed = false;
+  }
+  const bool given_up = ordered.cleared > ordered.asked;
+  if (call != at_port.end() && !given_up && (holds_or_retrieves || code == suspension_request)) {
+    Call& asked = call->second;
+    if (asked.facilities_owed == 0 && !asked.suspension_owed) asked.owed_since = now();
+    if (holds_or_retrieves) ++asked.facilities_owed;
+    asked.suspension_owed = asked.suspension_owed || code == suspension_request;
+  }
+  if (code != hold_answer && code != retrieve_answer) return;
+  if (call == at_port.end() || call->second.asked != (code == hold_answer ? hold_in : retrieve_in)) return;
+  call->second.asked = 0;
+  if (message.size() > header_length && message[header_length] == accepted)
+    call->second.held = code == hold_answer;
+}
+
+// A call owes no answer to the MP for long, nor stays in talk for long once the MP has cleared it.
+void look_back(unsigned port, uint8_t conn, const Call& call) {
+  if ((call.facilities_owed > 0 || call.suspension_owed) && now() - call.owed_since > longest_answer)
+    complain("kp: port %u conn %u has had no answer to a hold, retrieve or suspension", port, conn);
+  const Orders& ordered = orders[port][conn];
+  if (ordered.cleared > ordered.asked &&
+      now() - std::max(ordered.cleared, call.connected_at) > longest_answer)
+    complain("kp: port %u conn %u is in talk, though the MP has cleared it", port, conn);
+}
+
+// Both ends of a cabled pair of accesses have the same calls in talk, and the same of them held.
+void compare_ends(unsigned user, unsigned network) {
+  const auto count = [](unsigned port, bool held) {
+    return std::ranges::count_if(calls[port], [&](const auto& call) { return !held || call.second.held; });
+  };
+  for (const bool held : {false, true}) {
+    if (count(user, held) != count(network, held)) {
+      complain("kp: port %u has %zu calls%s, port %u has %zu", user, size_t(count(user, held)),
+               held ? " held" : "", network, size_t(count(network, held)));
+    }
+  }
+  for (const unsigned port : {user, network}) {
+    for (const auto& [conn, call] : calls[port]) look_back(port, conn, call);
+  }
+  trace("kp ports %u and %u have %zu calls, %zu held", user, network, size_t(count(user, false)),
+        size_t(count(user, true)));
+}
+
+void forget_module(unsigned port) {
+  const unsigned first = port - port % ports_per_module;
+  for (unsigned other = first; other < first + ports_per_module; ++other) {
+    calls.erase(other);
+    for (auto& [conn, ordered] : orders[other])
+      ordered = {.asked = ordered.asked, .cleared = ordered.cleared, .ended = now()};
+  }
+}
+
+void answer_far_end(unsigned port, uint8_t conn, uint8_t asked) {
+  if (hold_answering == HoldAnswer::none) return;
+  Record answer =
+      header(hold_answering == HoldAnswer::clear ? clear_request
+                                                 : (asked == hold_in ? hold_answer : retrieve_answer),
+             port);
+  answer[conn_id_at] = conn;
+  answer.push_back(hold_answering == HoldAnswer::refuse ? refused : accepted);
+  answer.push_back(0x10);  // normal clearing, where the MP clears the call in answer
+  after(hold_answer_delay + milliseconds(1), [answer] {
+    follow_request(answer);
+    send_frame(answer);
+  });
+}
+
+void ask_facility(unsigned port, uint8_t conn, uint8_t facility) {
+  Record request = header(facility_request, port);
+  request[conn_id_at] = conn;
+  for (const uint8_t byte : {uint8_t{0}, facility_code, facility}) request.push_back(byte);
+  follow_request(request);
+  send_frame(request);
+}
+
+// A call that nothing holds up takes the MP's hold, and then its retrieve. Only a refusal for a wait that
+// the call would still be in (cause 115) says otherwise; the far end may refuse as it likes.
+void follow_probe(unsigned port, uint8_t conn, bool carried, uint8_t cause) {
+  Call& call = calls[port][conn];
+  if (!call.probed) return;
+  if (!carried && cause == still_waiting)
+    complain("kp: port %u conn %u refused the MP's hold or retrieve, as if it still waited", port, conn);
+  call.probed = carried && call.held;
+  if (call.probed) after(milliseconds(1), [=] { ask_facility(port, conn, retrieve); });
+}
+
+void probe(unsigned port) {
+  for (auto& [conn, call] : calls[port]) {
+    if (call.held || call.facilities_owed > 0 || call.suspension_owed) continue;
+    call.probed = true;
+    after(milliseconds(1), [port, conn = conn] { ask_facility(port, conn, hold); });
+  }
+}
+
+void answered(Call& call, bool suspension) {
+  if (suspension) {
+    call.suspension_owed = false;
+  } else if (call.facilities_owed > 0) {
+    --call.facilities_owed;
+  }
+  call.owed_since = now();
+}
+
+// A report of brimod's to the MP.
+void follow_report(std::span<const uint8_t> frame, std::span<const uint8_t> payload) {
+  const unsigned port = get_le16(frame, port_at);
+  const uint8_t conn = frame[conn_id_at];
+  const auto at = [&](size_t index) -> uint8_t { return index < payload.size() ? payload[index] : 0; };
+  switch (frame[code_at]) {
+    case call_offered: orders[port][conn].asked = now(); return;  // a new call, whatever was cleared before
+    case connected:
+      if (calls[port].try_emplace(conn).second) calls[port][conn].connected_at = now();
+      return;
+    case clearing: orders[port][conn].ended = now(); return void(calls[port].erase(conn));
+    case cleared: {
+      Orders& ordered = orders[port][conn];
+      if (ordered.refusals > 0 && now() <= ordered.refused_by) return void(--ordered.refusals);
+      ordered.refusals = 0;
+      ordered.ended = now();
+      return void(calls[port].erase(conn));
+    }
+    case restarted:
+    case version_info: return forget_module(port);
+    case suspension_result:
+      if (calls[port].contains(conn)) answered(calls[port][conn], true);
+      if (at(0) == suspended) calls[port].erase(conn);
+      return;
+    case facility_result:
+      if (!calls[port].contains(conn)) return;
+      if (at(1) == carried_out && (at(2) == hold || at(2) == retrieve))
+        calls[port][conn].held = at(2) == hold;
+      answered(calls[port][conn], false);
+      return follow_probe(port, conn, at(1) == carried_out, at(3));
+    case hold_in:
+    case retrieve_in:
+      if (!calls[port].contains(conn)) return;
+      calls[port][conn].asked = frame[code_at];
+      return answer_far_end(port, conn, frame[code_at]);
+    default: return;
+  }
+}
+
 void take_call(std::span<const uint8_t> frame) {
   const uint8_t code = frame[code_at];
   if (code != call_offered && code != clearing) return;
@@ -116,12 +322,17 @@ void receive_call_frame(std::span<const uint8_t> record) {
     trace("kp segment %02X len %zu", record[segment_at], header_length + payload.size());
   }
   for (const uint8_t byte : payload) collected.push_back(byte);
-  if (last) trace_message(record, std::exchange(collected, {}));
+  if (last) {
+    const Record message = std::exchange(collected, {});
+    trace_message(record, message);
+    follow_report(record, message);
+  }
   if (last && takes_calls) take_call(record);
 }
 
 void receive_management_frame(std::span<const uint8_t> record) {
   trace_message(record, payload_of(record));
+  follow_report(record, payload_of(record));
   if (record[code_at] == version_info && told_to_answer.value_or(answers_by_default)) {
     after(milliseconds(1), [port = get_le16(record, port_at)] { answer_handshake(port); });
   }
@@ -137,6 +348,7 @@ void send_scripted(const Arguments& a) {
     if (a.has("len")) {
       send_frame(message, a.number("len"));
     } else {
+      if (!a.has("segment")) follow_request(message);
       a.has("segment") ? send_frame(message) : send_segmented(message);
     }
   }
@@ -165,6 +377,25 @@ void install() {
   script::define("kp answers <state:on|off>",
                  "says whether the MP answers calls and their clearing by itself",
                  [](const Arguments& a) { takes_calls = a.is("state", "on"); });
+  script::define(
+      "kp holds <answer:accept|refuse|clear|off> [after <delay:time>]",
+      "says how the MP answers the far end's hold or retrieve: it takes it, refuses it, clears the "
+      "call, or leaves it to the script",
+      [](const Arguments& a) {
+        const std::string& answer = a.word("answer");
+        hold_answering = answer == "accept"   ? HoldAnswer::accept
+                         : answer == "refuse" ? HoldAnswer::refuse
+                         : answer == "clear"  ? HoldAnswer::clear
+                                              : HoldAnswer::none;
+        hold_answer_delay = a.has("delay") ? a.time("delay") : 0;
+      });
+  script::define("kp compare <user:0..65535> <network:0..65535>",
+                 "complains unless the MP has the same calls in talk, and held, at both ports",
+                 [](const Arguments& a) { compare_ends(a.number("user"), a.number("network")); });
+  script::define("kp probe <port:0..65535>",
+                 "holds and retrieves every call in talk at the port that is not held; complains if one is "
+                 "refused as if it still waited",
+                 [](const Arguments& a) { probe(a.number("port")); });
   script::define("kp network [country <country:0..65535>] [operator <operator:0..255>]",
                  "sets the network that the MP names in the handshake", [](const Arguments& a) {
                    country = a.number("country", country);

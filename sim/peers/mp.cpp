@@ -81,6 +81,34 @@ void check_alarms_ended(const std::string& excepted) {
       format("expected every alarm to have ended, but 42/%02X of port %u is still raised", sub, port));
 }
 
+// The phones' CTI modules that the MP was last told are up (19/00), and not since down (19/FF), each with the
+// card that then served its port: a card pulled since takes them with it.
+constexpr uint8_t config_task = 0;
+constexpr uint8_t cti_module_id = 0x19;
+constexpr uint8_t cti_module_up = 0x00;
+std::map<uint16_t, unsigned> modules_up;
+
+void note_cti_module(std::span<const uint8_t> record) {
+  if (record.size() < header_length || record[8] != cti_module_id) return;
+  const uint16_t port = get_le16(record, 2);
+  if (record[9] == cti_module_up) {
+    modules_up[port] = serial_of_card_at(port);
+  } else {
+    modules_up.erase(port);
+  }
+}
+
+void check_cti_modules_down(const std::string& excepted) {
+  std::erase_if(modules_up,
+                [](const auto& module) { return module.second != serial_of_card_at(module.first); });
+  const auto checked = std::ranges::find_if(modules_up, [&](const auto& module) {
+    return excepted.find(static_cast<char>('0' + board::locate(module.first).slot)) == std::string::npos;
+  });
+  if (checked == modules_up.end()) return;
+  throw script::Failure(format(
+      "expected every CTI module to have been reported down, but that of port %u is up", checked->first));
+}
+
 void flush(const std::string& path) {
   Outbox& outbox = outboxes[path];
   const auto fifo = Fifo::find(path);
@@ -149,6 +177,7 @@ void trace_report(uint8_t task, std::span<const uint8_t> record) {
   trace("mp %u %02X/%02X port %u len %u data%s", task, record[8], record[9], get_le16(record, 2), length,
         hex(record.first(end).subspan(header_length)).c_str());
   if (task == alarm_task) note_alarm(record);
+  if (task == config_task) note_cti_module(record);
   note_unexplained(task, record);
 }
 
@@ -284,6 +313,11 @@ void install() {
       "fails while an alarm that the MP was told of has not been ended; `except 12` leaves out the "
       "lines of slots 1 and 2",
       [](const Arguments& a) { check_alarms_ended(a.has("slots") ? a.word("slots") : ""); });
+  script::define(
+      "cti modules down [except <slots:word>]",
+      "fails while a phone's CTI module that the MP was told is up has not been reported down; `except 12` "
+      "leaves out the lines of slots 1 and 2",
+      [](const Arguments& a) { check_cti_modules_down(a.has("slots") ? a.word("slots") : ""); });
 }
 
 unsigned alarms_raised() { return alarms_seen; }

@@ -18,6 +18,7 @@ class Grammar {
   void read(const std::string& path);
   void define(const std::string& name, const std::string& text) { sections_[name] = {text}; }
 
+  bool has(const std::string& name) const { return sections_.contains(name); }
   const std::vector<std::string>& section(const std::string& name) const;
   const std::string& line_of(const std::string& name, const Choices& choices) const;
   std::string fill(const std::string& text, const Choices& choices) const;

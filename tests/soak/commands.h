@@ -24,13 +24,20 @@ constexpr int64_t configuration_id = 0x0A;  // 0A/1
 constexpr int64_t card_command_id = 0x0B;
 constexpr int64_t card_activation = 0;
 constexpr int64_t card_reset = 2;
+constexpr int64_t last_call_command_id = 0x03;  // 00/x to 03/x: a call's paths, receivers and tones
 constexpr int64_t station_command_id = 0x0C;
 constexpr int64_t station_open_loop = 0;
 constexpr int64_t station_ring = 1;
 constexpr int64_t station_lamp = 2;
+constexpr int64_t station_caller_id = 3;
 constexpr int64_t station_reversal = 4;
 constexpr int64_t card_restart_id = 0x2D;           // 2D/0
 constexpr int64_t line_processor_number_id = 0x3C;  // 3C/3
+constexpr int64_t console_id = 0x43;
+constexpr int64_t console_line = 2;  // a line typed at the maintenance console
+
+// An open loop's time (0C/0) is counted in ticks of 100 ms, of which the first may be short.
+constexpr Milliseconds open_loop_tick = 100;
 
 // A data byte of a step, or -1 where there is none.
 int64_t byte_value(const std::vector<sim::script::Word>& bytes, size_t at);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <span>
 
 #include "sp_app/core/station_timings.h"
 
@@ -35,6 +37,23 @@ constexpr std::array<int64_t, 4> default_hook_times{100, 4, 35, 80};
 constexpr std::array<int64_t, 4> default_trunk_timing{0x21, 0, 12, 30};
 constexpr unsigned line_processor_count = 3;
 
+// The fields of a port's trunk parameters that the trunks' calls read, with what the line processor starts
+// with, and the data byte of 09/0 that sets each field.
+enum TrunkParameter : size_t {
+  ring_off_time,
+  detection_time,  // of a ring or a seizure, in 50 ms ticks
+  answer_debounce,
+  loop_loss_time,  // in 100 ms ticks
+  release_guard,
+  wink_length,  // in 50 ms ticks
+  start_type,
+  early_caller_id,
+};
+constexpr std::array<int64_t, trunk_parameter_count> default_trunk_parameters{7, 6, 4, 5, 6, 3, 0,
+                                                                              0, 0, 0, 6, 0, 0};
+constexpr std::array<size_t, trunk_parameter_count> trunk_parameter_bytes{1, 3, 2, 4,  0,  5, 6,
+                                                                          7, 8, 9, 10, 11, 12};
+
 // The VINETIC-xT coefficients that a country selects: those of most of Europe, of Australia, or the rest's.
 int64_t coefficient_class(int64_t country) {
   if (country < 0) return -1;
@@ -48,12 +67,16 @@ int64_t receiver_tones(int64_t country) {
   return country == 0 || country == 1 || country == 29 ? 0 : 1;
 }
 
-// What of the country a line's calls depend on: the stations' ring mode, the DID table and the trunks'
-// shortest metering pulse. The gains and coefficients that it selects change no signal.
+// What of the country a line's calls depend on: the stations' ring mode; the DID trunks' table, and within
+// its second table the states of countries 4 and 13; and the spans' shortest metering pulse. The analog
+// trunks' calls meet no meter pulse, and the loop-start trunks' own ways in countries 3, 13, 19, 23 and 24
+// watch the idle line's polarity, report a reversal or meter pulses, or supervise outgoing calls: none ends
+// an incoming call. The gains and coefficients that it selects change no signal.
 int64_t ring_mode(int64_t country) { return country < 0 ? -1 : country > 1; }
 int64_t did_table(int64_t country) {
   if (country < 0) return -1;
-  return std::ranges::count(std::array{2, 4, 6, 7, 9, 11, 13, 15, 19, 20}, country) > 0;
+  if (std::ranges::count(std::array{2, 6, 7, 9, 11, 15, 19, 20}, country) > 0) return 1;
+  return country == 4 || country == 13 ? country : 0;
 }
 int64_t metering(int64_t country) { return country < 0 ? -1 : country == 14; }
 
@@ -68,13 +91,23 @@ void set(int64_t& setting, int64_t value, bool surely) {
 }
 
 bool is_analog(const Line& line) {
-  return std::ranges::count(std::array{"station", "vxt station", "loop", "tie", "did", "ground", "ringdown"},
+  return std::ranges::count(std::array{"station", "vxt station", "loop", "codec loop", "tie", "did dod",
+                                       "did", "ground", "ringdown"},
                             line.kind) > 0;
 }
 
 // An analog trunk, or a T1 span's, whose card takes the trunk parameters of its port.
 bool is_trunk(const Line& line) {
   return (is_analog(line) && !is_station(line)) || line.kind == "cas span" || line.kind == "pri span";
+}
+
+// The trunk parameters that a plain command (09/0) sets, where its bytes say them all.
+std::optional<std::array<int64_t, trunk_parameter_count>> trunk_parameters_of(const Sent& sent) {
+  if (!sent.plain || sent.data.size() > trunk_parameter_count) return std::nullopt;
+  std::array<int64_t, trunk_parameter_count> parameters{};
+  for (size_t at = 0; at < parameters.size(); ++at) parameters[at] = sent.read(at);
+  if (std::ranges::count(parameters, -1) > 0) return std::nullopt;
+  return parameters;
 }
 
 std::array<std::array<int64_t, 4>, 8> default_cadences() {
@@ -84,19 +117,37 @@ std::array<std::array<int64_t, 4>, 8> default_cadences() {
   return cadences;
 }
 
+// The power budget admits the cards whose phones or codec stations draw line power: the digital and hybrid
+// cards, the SLAC and VINETIC-xT cards and the universal cards with a DLM, SLM or DuSLIC-xT module. The SLC
+// stations and the trunks take none.
+bool draws_line_power(const Fitting& fitting) {
+  return std::ranges::any_of(fitting.lines, [](const Line& line) {
+    return line.kind == "phone" || line.kind == "phone pair" || (is_station(line) && !line.chip.empty());
+  });
+}
+
 }  // namespace
+
+bool Exemptions::is_analog_trunk(const Line& line) { return is_analog(line) && !is_station(line); }
 
 Exemptions::Exemptions(unsigned country)
     : settings_at_start_{default_hook_times, default_cadences(), default_trunk_timing, country},
-      settings_(settings_at_start_) {}
+      settings_(settings_at_start_) {
+  trunk_parameters_.fill(default_trunk_parameters);
+  set_up_start_types_.fill(-1);
+  for (auto& parameters : set_up_parameters_) {
+    for (size_t field = 0; field < parameters.size(); ++field)
+      parameters[trunk_parameter_bytes[field]] = default_trunk_parameters[field];
+  }
+}
 
 bool Exemptions::country_changed_for(const Line& line) const {
   const auto changed = [this](int64_t (*depends_on)(int64_t)) {
     return depends_on(settings_.country) != depends_on(settings_at_start_.country);
   };
   if (is_station(line)) return changed(ring_mode);
-  if (line.kind == "did") return changed(did_table) || changed(metering);
-  return is_trunk(line) && changed(metering);
+  if (line.kind == "did") return changed(did_table);
+  return (line.kind == "cas span" || line.kind == "pri span") && changed(metering);
 }
 
 bool Exemptions::receivers_changed() const {
@@ -109,25 +160,57 @@ void Exemptions::fitted(unsigned number, const Fitting& fitting, Milliseconds no
   slot.fitting = fitting;
   slot.reset_only = fitting.card.starts_with("uni ") || has_vinetic(fitting);
   slot.activated = false;
+  slot.powered = !draws_line_power(fitting);
   slot.sampled_from = 0;
   note_bring_up(slot, false, now);
   if (!started_up_) slot.sampled_from = now + longest_bring_up;  // the platform may hold up cards at load
+  // Its set-up plugs a phone of the plain type into each of its digital lines.
+  for (unsigned port = 0; port < port_count; ++port) {
+    if (slot_of(port) == number) large_displays_[port] = false;
+  }
 }
 
-void Exemptions::pulled(unsigned number) {
+// Card supervision reports a card gone only once it has read the slot empty four times, so a universal card
+// put back sooner may still be the one that went to the line processor: a module that it has given up after a
+// failed bring-up waits for the MP's reset, as the MP's activation of the card brings up no module.
+void Exemptions::pulled(unsigned number, bool may_go_unseen) {
   Slot& slot = slots_[number];
-  slot.needs_reset = {};
+  const bool keeps_modules = may_go_unseen && slot.fitting.card.starts_with("uni ");
+  for (unsigned place = 0; place < module_places; ++place)
+    slot.needs_reset[place] = keeps_modules && slot.bring_up_may_fail[place];
   slot.bring_up_may_fail = {};
   slot.codec_fault_until = {};
+  slot.clock_read_back_fault = {};
   slot.needs_activation = false;
 }
 
 void Exemptions::started_up() {
   started_up_ = true;
   for (Slot& slot : slots_) {
-    slot.activated = true;
-    slot.codecs_brought_up_by = 0;
+    slot.activated = slot.powered = true;
+    slot.codecs_brought_up_by = {};
   }
+}
+
+// A card whose phones draw more than 16 units, one for each line and three for a line with a large-display
+// phone, loses its line power until the MP activates it again; the board's digital lines keep theirs. Every
+// line counts, as each may have its phone; and every large-display phone that the card has had since it was
+// fitted, as its load lasts until its link is lost, which the plan cannot time.
+void Exemptions::phone_plugged(unsigned port, unsigned type) {
+  constexpr unsigned large_display = 2;
+  constexpr unsigned large_display_load = 3;
+  constexpr unsigned most_phone_load = 16;
+  const unsigned number = slot_of(port);
+  if (type != large_display || number == 0) return;
+  large_displays_[port] = true;
+  Slot& slot = slots_[number];
+  const auto phone_lines = std::ranges::count_if(
+      slot.fitting.lines, [](const Line& line) { return line.kind == "phone" || line.kind == "phone pair"; });
+  unsigned load = static_cast<unsigned>(phone_lines);
+  for (unsigned other = 0; other < port_count; ++other) {
+    if (slot_of(other) == number && large_displays_[other]) load += large_display_load - 1;
+  }
+  if (load > most_phone_load) slot.needs_activation = true;
 }
 
 // A universal card's modules are brought up each on its own; any other card as a whole.
@@ -141,22 +224,38 @@ unsigned Exemptions::place_of(unsigned port) const {
 void Exemptions::codec_fault(unsigned port, Milliseconds now, Milliseconds until) {
   Slot& slot = slots_[slot_of(port)];
   const unsigned place = place_of(port);
-  if (now < slot.codecs_brought_up_by) note_bring_up_may_fail(slot, place);
+  if (now < slot.codecs_brought_up_by[place]) note_bring_up_may_fail(slot, place);
   slot.codec_fault_until[place] = std::max(slot.codec_fault_until[place], until);
 }
 
-// `again` where the bring-up is sure to run, so that it brings back a card whose last one failed.
-void Exemptions::note_bring_up(Slot& slot, bool again, Milliseconds now) {
+// The bring-up of a SLAC card, a QSLAC card or a trunk module counts a wrong read-back of the clock set-up
+// only while the console traces the read-backs (TRK E, SLI2 E), which no story types but junk might; an SLM
+// module's counts it, and a hybrid's is taken as one that does.
+void Exemptions::clock_read_back_fault(unsigned port, Milliseconds now, Milliseconds until) {
+  Slot& slot = slots_[slot_of(port)];
+  const std::string chip = chip_at(slot.fitting, port);
+  if (chip != "codec" && chip != "trm codec") return codec_fault(port, now, until);
+  slot.clock_read_back_fault[place_of(port)] = true;
+}
+
+bool Exemptions::may_have_failed_bring_up(const Slot& slot, unsigned place) const {
+  return slot.bring_up_may_fail[place] || (read_backs_may_be_traced_ && slot.clock_read_back_fault[place]);
+}
+
+// `again` where the bring-up is sure to run, so that it brings back a card whose last one failed. `only` the
+// module at that place, or the whole card.
+void Exemptions::note_bring_up(Slot& slot, bool again, Milliseconds now, std::optional<unsigned> only) {
   for (unsigned place = 0; place < module_places; ++place) {
+    if (only && place != *only) continue;
     if (now < slot.codec_fault_until[place]) {
       note_bring_up_may_fail(slot, place);
     } else if (again) {
       slot.bring_up_may_fail[place] = false;
     }
+    slot.codecs_brought_up_by[place] = now + longest_codec_bring_up;
   }
   const Milliseconds bring_up = is_slac_card(slot.fitting) ? longest_codec_bring_up : longest_bring_up;
   slot.sampled_from = std::max(slot.sampled_from, now + bring_up);
-  slot.codecs_brought_up_by = now + longest_codec_bring_up;
 }
 
 // The MP's next activation tries a failed card again, but only its reset a failed module or VINETIC-xT.
@@ -193,6 +292,23 @@ bool Exemptions::is_taken(const Sent& card_command) const {
 // Under another line processor's number the card's settings are dropped.
 void Exemptions::follow_set_up(const Sent& sent, unsigned port) {
   if (sent.id == settings_id && renumbered_) junk_settings_[port] = true;
+  if (sent.id == settings_id && sent.sub == trunk_parameters && sent.port == port) {
+    follow_trunk_parameters(sent, sent.plain && !renumbered_);
+    set_up_start_types_[port] = trunk_parameters_[port][start_type];
+  }
+  const auto parameters =
+      sent.id == settings_id && sent.sub == trunk_parameters ? trunk_parameters_of(sent) : std::nullopt;
+  if (parameters && !renumbered_) set_up_parameters_[port] = *parameters;
+}
+
+// 09/0 sets the trunk parameters of the port that it names, whatever card is there, and the port keeps them
+// when another card comes in its place. A digit pause of 255 is taken as 2 s.
+void Exemptions::follow_trunk_parameters(const Sent& sent, bool surely) {
+  constexpr size_t digit_pause = 10;
+  for (size_t field = 0; field < default_trunk_parameters.size(); ++field) {
+    const int64_t value = sent.read(trunk_parameter_bytes[field]);
+    set(trunk_parameters_[sent.port][field], field == digit_pause && value == 0xFF ? 20 : value, surely);
+  }
 }
 
 // Only a plain command for this line processor's own number is sure to be taken; under another number, or
@@ -231,6 +347,13 @@ void Exemptions::follow_station_timing(const Sent& sent) {
   }
 }
 
+// The make ratio and the pulse rate time only the digits that the registers' dialler sends, and no trunk's
+// call dials out; the ring-down times time a ring-down trunk's rings.
+bool Exemptions::ring_down_timing_changed() const {
+  return !std::ranges::equal(std::span(settings_.trunk_timing).last(2),
+                             std::span(settings_at_start_.trunk_timing).last(2));
+}
+
 // 08/0: what the registers' dialler and the ring-down trunks time by.
 void Exemptions::follow_trunk_timing(const Sent& sent) {
   const bool surely = timing_is_surely_taken(sent, true);
@@ -247,7 +370,7 @@ void Exemptions::follow_configuration(const Sent& sent) {
   const int64_t line_processor = sent.read(0);
   if (line_processor >= line_processor_count) return;
   const bool may_be_this = line_processor < 0 || renumbered_ || line_processor == 0;
-  if (may_be_this) set(settings_.country, sent.read(1), is_surely_for_this(line_processor));
+  if (may_be_this) set(settings_.country, sent.read(1), sent.plain && is_surely_for_this(line_processor));
   for (unsigned number = 0; number < line_processor_count; ++number) {
     if (line_processor < 0 || line_processor == number) may_be_configured_[number] = true;
   }
@@ -274,11 +397,20 @@ void Exemptions::follow(const Sent& sent, Milliseconds now) {
     follow_configuration(sent);
   }
   if (sent.id == settings_id && sent.port >= 0 && sent.port < port_count) {
-    // Of a port's settings only the trunk parameters are ones that its calls need, and only a trunk's.
-    if (sent.sub == trunk_parameters || sent.sub < 0) junk_trunk_parameters_[sent.port] = true;
-    if (is_brought_up_by_attributes(sent)) note_bring_up(slots_[slot_of(sent.port)], false, now);
+    // Of a port's settings only the trunk parameters are ones that its calls need, and only a trunk's: those
+    // of its set-up, sent again whole, are as good as never changed.
+    if (sent.sub == trunk_parameters || sent.sub < 0) {
+      const auto parameters = sent.sub == trunk_parameters ? trunk_parameters_of(sent) : std::nullopt;
+      junk_trunk_parameters_[sent.port] = renumbered_ || parameters != set_up_parameters_[sent.port];
+      follow_trunk_parameters(sent, sent.sub == trunk_parameters && sent.plain && !renumbered_);
+    }
+    // A universal card's new trunk attributes bring up only the trunk module that they are for.
+    if (is_brought_up_by_attributes(sent))
+      note_bring_up(slots_[slot_of(sent.port)], false, now, place_of(static_cast<unsigned>(sent.port)));
   }
   if (sent.id == card_command_id) follow_card_command(sent, now);
+  if (sent.id < 0 || (sent.id == console_id && (sent.sub < 0 || sent.sub == console_line)))
+    read_backs_may_be_traced_ = true;
 }
 
 // New line attributes bring up again a SLAC card, for its stations, and a QSLAC card or a trunk module, for
@@ -302,6 +434,7 @@ void Exemptions::follow_card_command(const Sent& sent, Milliseconds now) {
   // restart at any activation.
   const bool brings_up = sent.sub == card_reset || (sent.sub == card_activation && !slot.activated);
   if (activates && is_taken(sent)) slot.activated = true;
+  if (sent.sub == card_activation && is_taken(sent)) slot.powered = true;
   if (brings_up) {
     note_bring_up(slot, is_taken(sent), now);
   } else if (!is_slac_card(slot.fitting)) {
@@ -314,27 +447,68 @@ void Exemptions::follow_card_command(const Sent& sent, Milliseconds now) {
 bool Exemptions::may_be_out_of_service(const Line& line) const {
   const Slot& slot = slots_[line.slot];
   const unsigned place = place_of(line.port);
-  return slot.bring_up_may_fail[place] || slot.needs_reset[place] || slot.needs_activation ||
-         (line.slot == 0 && board_bring_up_may_fail_);
+  return may_have_failed_bring_up(slot, place) || slot.needs_reset[place] || slot.needs_activation ||
+         !slot.powered || (line.slot == 0 && board_bring_up_may_fail_);
 }
 
-std::string Exemptions::needs_help(const Line& line) const {
+// Whether the trunk's call goes as its set-up's parameters let it, with those that junk has left. A ring or a
+// seizure seen for more than the detection time is reported, up to 8 ticks within 450 ms, and so within the
+// second that the call waits. The call rings, or seizes, steadily until it is answered, and the far end keeps
+// its battery or E lead until it clears, so the ring-off time, the release guard (the call waits three
+// minutes for its release) and the charging, reversal, dialling and path settings time or signal nothing that
+// it meets.
+// - A loop-start or ground-start trunk holds its ring back for a caller-ID window that no answer ends where
+//   caller ID comes before the first ring. Its answer debounce ends within the wait for the release, and its
+//   loop-loss time times a loss that the call never has.
+// - An E&M trunk's start type picks its call. After a wink (start types 1 and 2) 300 ms after the seizure's
+//   report, it reports digits only once the wink is over: at most 3 ticks, so that it ends before the far
+//   end dials, 500 ms after that report. The far end's dial pulses break the E lead for less than 200 ms,
+//   which a loop-loss time of 2 ticks or more outlasts, and its clearing must be reported within the 2 s
+//   that the call waits: 12 ticks at most. One that goes straight to talk (start type 3) reports the
+//   clearing before its answer delay (the debounce and 3 ticks of 100 ms) is over, so that delay must end
+//   within the second that the call waits after the answer: 4 ticks at most.
+// The DID/DOD card's, the DID trunks', the ring-down trunks' and the spans' calls read more of them.
+bool Exemptions::call_keeps_its_parameters(const Line& line) const {
+  constexpr int64_t longest_detection_time = 8;
+  if (line.port >= port_count) return false;
+  const std::array<int64_t, 13>& parameters = trunk_parameters_[line.port];
+  const auto within = [&](TrunkParameter field, int64_t low, int64_t high) {
+    return parameters[field] >= low && parameters[field] <= high;
+  };
+  if (!within(detection_time, 0, longest_detection_time)) return false;
+  if (line.kind == "loop" || line.kind == "codec loop" || line.kind == "ground")
+    return parameters[early_caller_id] >= 0 && parameters[early_caller_id] != 1;
+  if (line.kind != "tie" || !slots_[line.slot].fitting.card.starts_with("em")) return false;
+  const int64_t start = set_up_start_types_[line.port];
+  constexpr int64_t straight_to_talk = 3;
+  if (start < 0 || parameters[start_type] != start || !within(loop_loss_time, 2, 12)) return false;
+  if ((start == 1 || start == 2) && !within(wink_length, 0, 3)) return false;
+  return start != straight_to_talk || within(answer_debounce, 0, 4);
+}
+
+std::string Exemptions::needs_help(const Line& line, bool parameters_sent_again) const {
+  // brimod alone serves a BRI module: the line processor's settings, its port settings, and the state in
+  // which it holds the slot or its other modules touch no access.
+  if (line.kind == "access pair") return {};
   const Slot& slot = slots_[line.slot];
-  if (slot.bring_up_may_fail[place_of(line.port)]) return "a bring-up under a codec fault";
+  if (may_have_failed_bring_up(slot, place_of(line.port))) return "a bring-up under a codec fault";
   if (line.slot == 0 && board_bring_up_may_fail_) return "a bring-up under a register fault";
   if (slot.needs_reset[place_of(line.port)]) return "a reset";
-  if (slot.needs_activation) return "an activation";
+  if (slot.needs_activation || !slot.powered) return "an activation";
   if (settings_changed()) return "junk settings of the line processor";
-  if (line.port < port_count && junk_settings_[line.port]) return "junk settings of the port";
-  if (is_trunk(line) && line.port < port_count && junk_trunk_parameters_[line.port])
+  if (line.port < port_count && junk_settings_[line.port] && !(is_trunk(line) && parameters_sent_again))
     return "junk settings of the port";
-  if (line.kind == "phone pair" && line.port + 1 < port_count && junk_settings_[line.port + 1])
+  if (is_trunk(line) && line.port < port_count && junk_trunk_parameters_[line.port] &&
+      !parameters_sent_again && !call_keeps_its_parameters(line))
+    return "junk settings of the port";
+  if (line.kind.starts_with("phone pair") && line.port + 1 < port_count && junk_settings_[line.port + 1])
     return "junk settings of the port";
   if (country_changed_for(line)) return "junk country";
+  // A station's call rings it with the first cadence (0C/1 01).
   if (is_station(line) && (settings_.hook_times != settings_at_start_.hook_times ||
-                           settings_.cadences != settings_at_start_.cadences))
+                           settings_.cadences.front() != settings_at_start_.cadences.front()))
     return "junk station timing";
-  if (is_trunk(line) && settings_.trunk_timing != settings_at_start_.trunk_timing) return "junk trunk timing";
+  if (line.kind == "ringdown" && ring_down_timing_changed()) return "junk trunk timing";
   return {};
 }
 

@@ -14,6 +14,7 @@ namespace soak {
 
 constexpr unsigned slot_count = 3;
 constexpr unsigned port_count = 192;
+constexpr size_t trunk_parameter_count = 13;  // of 09/0
 
 // The MP numbers the cards from slot 1: its card 0 is slot 1, 1 is slot 2, and 2 the board.
 constexpr unsigned card_number_of(unsigned slot) { return (slot + slot_count - 1) % slot_count; }
@@ -24,9 +25,9 @@ class Exemptions {
  public:
   explicit Exemptions(unsigned country);
 
-  // A card comes in, or goes out and is put back or changed.
+  // A card comes in, or goes out and is put back or changed; one put back soon may not be seen to have gone.
   void fitted(unsigned slot, const Fitting& fitting, Milliseconds now);
-  void pulled(unsigned slot);
+  void pulled(unsigned slot, bool may_go_unseen);
   // The MP's bring-up activates every card and waits until each runs.
   void started_up();
 
@@ -36,17 +37,23 @@ class Exemptions {
   // A codec fault of the slot's card, or a stuck register of the board's last digital line, from now until
   // then.
   void codec_fault(unsigned port, Milliseconds now, Milliseconds until);
+  // A codec whose clock set-up reads back wrong, from now until then.
+  void clock_read_back_fault(unsigned port, Milliseconds now, Milliseconds until);
   void board_register_fault(Milliseconds now, Milliseconds until);
   // A VINETIC-xT card loads itself again after a fault of its chip.
   void reloads(unsigned slot, Milliseconds now) { note_bring_up(slots_[slot], false, now); }
+  // A phone of the type that it names is plugged into a digital line.
+  void phone_plugged(unsigned port, unsigned type);
 
   // The MP's commands, as they go out.
   void follow(const Sent& sent, Milliseconds now);
   // A setting of a line's port, sent as its card is fitted.
   void follow_set_up(const Sent& sent, unsigned port);
 
-  // Why a line is left out of the check before the MP's help, or nothing.
-  std::string needs_help(const Line& line) const;
+  // Why a line is left out of the check before the MP's help, or nothing; where its trunk parameters have
+  // been sent again whole, junk before them, or a set-up that another line processor took, is no reason: a
+  // trunk's attributes change no signal.
+  std::string needs_help(const Line& line, bool parameters_sent_again = false) const;
   bool may_be_out_of_service(const Line& line) const;
   // Whether the MP's activation of the card in the slot keeps it as it is: it has been activated, and no
   // bring-up of the card that an activation would try again may have failed.
@@ -55,12 +62,17 @@ class Exemptions {
     return card.activated && (card.reset_only || std::ranges::count(card.bring_up_may_fail, true) == 0);
   }
   // A card that waits for a reset or an activation ends its lines' alarms only once it runs again.
-  bool waits_for_help(unsigned slot) const { return waits_for_reset(slot) || slots_[slot].needs_activation; }
+  bool waits_for_help(unsigned slot) const { return waits_for_reset(slot) || needs_activation_only(slot); }
   bool waits_for_reset(unsigned slot) const {
-    return std::ranges::count(slots_[slot].needs_reset, true) > 0 ||
-           std::ranges::count(slots_[slot].bring_up_may_fail, true) > 0;
+    if (std::ranges::count(slots_[slot].needs_reset, true) > 0) return true;
+    for (unsigned place = 0; place < module_places; ++place) {
+      if (may_have_failed_bring_up(slots_[slot], place)) return true;
+    }
+    return false;
   }
-  bool needs_activation_only(unsigned slot) const { return slots_[slot].needs_activation; }
+  bool needs_activation_only(unsigned slot) const {
+    return slots_[slot].needs_activation || !slots_[slot].powered;
+  }
   // Junk that any line may depend on: every line and receiver waits for the MP's settings.
   bool settings_changed() const { return settings_changed_ || renumbered_; }
   // The receivers detect the tones of the country's kind.
@@ -69,6 +81,11 @@ class Exemptions {
   // loaded it in a country of another coefficient class it takes the MP's reset.
   bool vinetic_class_may_have_changed() const { return vinetic_class_changed_; }
   bool renumbered() const { return renumbered_; }
+  // Whether the line processor surely takes the MP's card command (0B/x).
+  bool is_taken(const Sent& card_command) const;
+  // The country as the steps leave it, or -1 where they leave it in doubt.
+  int64_t country() const { return settings_.country; }
+  static bool is_analog_trunk(const Line& line);
   // From when the slot's card is sure to sample its lines' hooks again.
   Milliseconds sampled_from(unsigned slot) const { return slots_[slot].sampled_from; }
 
@@ -83,10 +100,15 @@ class Exemptions {
     // and waits for the MP.
     std::array<bool, module_places> bring_up_may_fail{};
     std::array<Milliseconds, module_places> codec_fault_until{};
-    Milliseconds codecs_brought_up_by = 0;
+    // A codec whose clock set-up read back wrong, which fails the bring-up only while read-backs are traced.
+    std::array<bool, module_places> clock_read_back_fault{};
+    std::array<Milliseconds, module_places> codecs_brought_up_by{};
     // By the MP since it was fitted or its bring-up failed; another activation leaves its codecs as they are.
     bool activated = false;
     bool needs_activation = false;  // what it has lost comes back only when the MP activates it
+    // Only the MP's activation (0B/0) admits a card to the line power, not its reset; a card whose lines draw
+    // none is powered as it comes in.
+    bool powered = true;
     Milliseconds sampled_from = 0;  // its lines' hooks
   };
 
@@ -106,15 +128,18 @@ class Exemptions {
   bool timing_is_surely_taken(const Sent& sent, bool taken_when_unnamed) const;
   void follow_station_timing(const Sent& sent);
   void follow_trunk_timing(const Sent& sent);
+  bool ring_down_timing_changed() const;
   void follow_configuration(const Sent& sent);
+  void follow_trunk_parameters(const Sent& sent, bool surely);
   bool country_changed_for(const Line& line) const;
-  void note_bring_up(Slot& slot, bool again, Milliseconds now);
+  void note_bring_up(Slot& slot, bool again, Milliseconds now, std::optional<unsigned> only = {});
   unsigned place_of(unsigned port) const;
   void note_bring_up_may_fail(Slot& slot, unsigned place);
   void note_board_bring_up(const Sent& sent, Milliseconds now);
   void follow_card_command(const Sent& sent, Milliseconds now);
-  bool is_taken(const Sent& card_command) const;
   bool is_brought_up_by_attributes(const Sent& sent) const;
+  bool call_keeps_its_parameters(const Line& line) const;
+  bool may_have_failed_bring_up(const Slot& slot, unsigned place) const;
 
   std::array<Slot, slot_count> slots_{};
   bool renumbered_ = false;
@@ -125,11 +150,20 @@ class Exemptions {
   const Settings settings_at_start_;
   Settings settings_;
   bool vinetic_class_changed_ = false;
+  bool read_backs_may_be_traced_ = false;  // by the console (43/2)
   // Line processors that the MP may have configured (0A/1): the timing of another one is then its own.
   std::array<bool, 3> may_be_configured_{true, false, false};
   bool settings_changed_ = false;                 // by junk that any line may depend on
   std::array<bool, port_count> junk_settings_{};  // dropped, as they came for another line processor
   std::array<bool, port_count> junk_trunk_parameters_{};
+  // Each port's trunk parameters (09/0), field by field as the line processor keeps them, -1 where in doubt;
+  // and the start type that its card's set-up gave it.
+  std::array<std::array<int64_t, trunk_parameter_count>, port_count> trunk_parameters_;
+  std::array<int64_t, port_count> set_up_start_types_;
+  // The port's trunk parameters byte by byte as its set-up sent them whole, or the line processor's own where
+  // no set-up has.
+  std::array<std::array<int64_t, trunk_parameter_count>, port_count> set_up_parameters_;
+  std::array<bool, port_count> large_displays_{};  // since their card was fitted
 };
 
 }  // namespace soak

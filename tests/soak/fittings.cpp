@@ -27,13 +27,13 @@ constexpr Hardware cards[] = {
     {"slac16", {16, "station", "codec"}},
     {"vxt8", {8, "vxt station", "vxt"}},
     {"vxt16", {16, "vxt station", "vxt"}},
-    {"dli8", {8, "phone pair", "qdasl", 2}},
+    {"dli8", {4, "phone pair", "qdasl", 2}, {4, "phone pair with voice mail", "pair voice mail qdasl", 2}},
     {"dli16", phones(16)},
     {"hybrid-slc", {8, "station"}, phones(8)},
     {"hybrid-slac", {8, "station", "hybrid codec"}, phones(8)},
     {"hybrid-vxt", {8, "vxt station", "vxt"}, phones(8)},
-    {"qslac8", {8, "loop", "codec"}},
-    {"qslac16", {16, "loop", "codec"}},
+    {"qslac8", {8, "codec loop", "codec"}},
+    {"qslac16", {16, "codec loop", "codec"}},
     {"loop4", {4, "loop"}},
     {"loop4-plain", {4, "loop"}},
     {"loop7", {7, "loop"}},
@@ -44,7 +44,7 @@ constexpr Hardware cards[] = {
     {"em4", {4, "tie"}},
     {"em4-plain", {4, "tie"}},
     {"did", {4, "did"}},
-    {"diddod", {6, "tie"}},
+    {"diddod", {6, "did dod"}},
     {"ground", {4, "ground"}},
     {"ringdown", {4, "ringdown"}},
     {"bri", {1, "bri card", "mailbox"}},
@@ -60,13 +60,14 @@ constexpr Hardware cards[] = {
     {"empty"},
 };
 
-constexpr Hardware daughter_boards[] = {{"dlm", phones(4)}, {"dlm", phones(4)}, {"unserved"}, {"empty"}};
+constexpr Hardware daughter_boards[] = {
+    {"dlm", phones(4)}, {"dlm", phones(3), {1, "voice mail", "voice mail qdasl"}}, {"unserved"}, {"empty"}};
 
 constexpr Hardware modules[] = {
     {"dlm", phones(4)},
     {"slm", {4, "station", "slm codec"}},
     {"dxt", {4, "station", "dxt"}},
-    {"trm", {4, "loop", "trm codec"}},
+    {"trm", {4, "codec loop", "trm codec"}},
     {"bri", {1, "access pair", "isdn driver"}},
     {"none"},
 };

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <span>
 #include <utility>
+
+#include "sim/kernel/trace.h"
 
 namespace soak {
 namespace {
@@ -11,13 +15,36 @@ constexpr Milliseconds longest_off_hook_time = 2'550;
 constexpr Milliseconds off_hook_margin = 100;
 // The MP's hook times set the on-hook time too; a hang-up is taken as seen only after the longest.
 constexpr Milliseconds longest_on_hook_time = 2'550;
-// Card supervision sees a card come in about 1.2 s after it is fitted.
+// Card supervision sees a card come in about 1.2 s after it is fitted, or after the release of its slot's
+// reset line; the MP's reset (0B/2) holds the line for 3 s, a universal card's 4 s.
 constexpr Milliseconds time_to_see_a_card = 2'000;
 // The MP's restart of a SLAC card holds it in reset, then lets its lines settle for six seconds before it
 // programs them: about nine seconds in all.
 constexpr Milliseconds longest_card_restart = 15'000;
 // The codec check looks at one slot each second, and programs a chip again at once.
 constexpr Milliseconds longest_codec_recovery = 5'000;
+constexpr Milliseconds longest_card_reset = 4'000;
+
+// A DuSLIC-xT chip's recovery, or its card's bring-up, sets each line as the MP's orders call for: a line
+// that its chip disables meanwhile may be fed again by it.
+constexpr Milliseconds longest_chip_recovery = 15'000;
+// A card's bring-up takes its modules one after the other, and a chip that fails a step is tried again.
+constexpr Milliseconds longest_card_bring_up = 30'000;
+// An order that the MP has just given may still be carried out.
+constexpr Milliseconds time_to_carry_out = 1'000;
+// Junk, or a flood, from the MP may hold up the commands behind it for a while, or restart a card.
+constexpr Milliseconds time_to_catch_up = 30'000;
+
+// The line events that a DuSLIC-xT chip gives for a loop closed a moment: a lift (02), then a hang-up (01).
+bool is_closure_event(const std::vector<sim::script::Word>& words, unsigned port) {
+  const std::array<std::string, 7> closure{"event", "07", sim::format("%02X", port % 2), "01", "04",
+                                           "00",    "00"};
+  if (words.size() != 11 || words[9].text != "00") return false;
+  if (words[10].text != "01" && words[10].text != "02") return false;
+  return std::ranges::equal(
+      closure, std::span(words).subspan(2, closure.size()),
+      [](const std::string& want, const sim::script::Word& word) { return want == word.text; });
+}
 
 // Commands for a port that leave its lamp as it is: calls, tones, receivers, digital phones, trunks and
 // cards with a processor.
@@ -62,6 +89,11 @@ void LineModel::follow_line(const std::vector<sim::script::Word>& words, Millise
   if (lamp.closed_while_ringing && now >= *lamp.closed_while_ringing + off_hook_time_ + off_hook_margin)
     lamp.ringing = false;
   lamp.off_hook = verb == "open" ? timed : verb == "close" ? !timed : verb != "hangup";
+  // Both hook events of a closure shorter than the 10 ms tick may come before the speech path is switched,
+  // and then, on a busy machine, it has been seen to stay on: the path is left in doubt until a hang-up.
+  constexpr unsigned hook_tick = 10;
+  if (verb == "close" && timed && words.size() > 4 && std::stoul(words[4].text) < hook_tick)
+    lamp.path_unknown = "a closure of a few milliseconds";
   const bool held = verb == "lift" || (verb == "close" && !timed);
   lamp.closed_while_ringing.reset();
   if (held && lamp.ringing && now >= sampled_from) lamp.closed_while_ringing = now;
@@ -84,8 +116,15 @@ bool LineModel::in_confirmed_call(const Station& station, Milliseconds now) cons
 // A pending hang-up that its card has had time to confirm ends what its call left on the line, unless its
 // chip may have lost it; then only the next one does.
 void LineModel::settle(Station& station, Milliseconds now) const {
+  if (station.fed_again_at && now >= *station.fed_again_at) {
+    station.fed_again_at.reset();
+    station.surely_disabled = false;
+    if (station.feed_unknown == "disabled by its chip") station.feed_unknown.clear();
+  }
   if (!station.released_at || now < *station.released_at + longest_on_hook_time + off_hook_margin) return;
   station.released_at.reset();
+  // Junk events of a DuSLIC-xT chip may fake a lift, but hide no hang-up.
+  station.path_unknown.clear();
   if (std::exchange(station.release_unsure, false)) return;
   station.reversal_ordered = false;
   station.lit_since_release = station.lit;
@@ -94,30 +133,91 @@ void LineModel::settle(Station& station, Milliseconds now) const {
 }
 
 void LineModel::fitted(unsigned slot, const Fitting& fitting, Milliseconds now) {
-  cards_[slot].seen_from = now + time_to_see_a_card;
-  cards_[slot].present = true;
+  cards_[slot].seen_from = std::max(now, cards_[slot].held_until) + time_to_see_a_card;
   cards_[slot].restarted_at.reset();
   cards_[slot].set_up_lost_at.reset();
-  // It confirms no lift of before it came in.
   for (unsigned port = 0; port < port_count; ++port) {
-    if (slot_of(port) != slot) continue;
-    stations_[port].held_since.reset();
-    stations_[port].call_reversed = false;
+    if (slot_of(port) == slot) {
+      without_lamps_[port] = true;
+      stations_[port].unsettled_until = now + longest_chip_recovery;
+      // It confirms no lift of before it came in.
+      stations_[port].held_since.reset();
+      stations_[port].call_reversed = false;
+    }
+  }
+  for (const Line& line : fitting.lines) {
+    without_lamps_[line.port] = !is_station(line) || fitting.card == "hybrid-slc";
   }
   cards_[slot].has_dxt =
       std::ranges::any_of(fitting.lines, [](const Line& line) { return line.chip == "dxt"; });
 }
 
+// Card supervision sees the slot empty a while after; until it has seen a card come in again, an order may be
+// lost, even once the MP has activated or reset the slot. A card of another kind in its place may show what
+// the record kept of a lamp that the MP had lit on it.
 void LineModel::pulled(unsigned slot) {
+  for (unsigned port = 0; port < port_count; ++port) {
+    Station& station = stations_[port];
+    if (slot_of(port) == slot && (station.lit || station.lit_since_release))
+      station.dark_unknown = "a card pulled";
+  }
   forget_lamps(slot, "a card pulled", true);
   cards_[slot].activated = false;
-  cards_[slot].present = false;
+  cards_[slot].seen_from = std::numeric_limits<Milliseconds>::max();
 }
 
 // A DuSLIC-xT chip that finds a ground fault, or a line test, disables the line until the next change of
-// its line mode, as a hang-up.
-void LineModel::disabled_by_chip(unsigned port) {
-  stations_[port % port_count].feed_unknown = "disabled by its chip";
+// its line mode. A line under a call goes back to standby once its card takes the loop's opening for a
+// hang-up; an idle one stays unfed until the MP, its chip's recovery or its card's bring-up sets it again, if
+// nothing was under way on it that may do that (a ring, an open loop, a thermal rest, a hang-up that its card
+// has yet to confirm, or an order of the MP's).
+void LineModel::disabled_by_chip(unsigned port, Milliseconds now) {
+  Station& station = stations_[port];
+  settle(station, now);
+  station.surely_disabled = !station.off_hook && !station.released_at && !station.ringing &&
+                            station.ring_unknown.empty() && station.path_unknown.empty() &&
+                            station.feed_unknown.empty() && now >= station.unsettled_until &&
+                            cards_[slot_of(port)].activated && now >= cards_[slot_of(port)].seen_from &&
+                            now >= cards_[slot_of(port)].restarted_until && now >= commands_unsure_until_;
+  station.feed_unknown = "disabled by its chip";
+}
+
+// Any other step for a DuSLIC-xT chip may set its module's lines again, but a loop closed for a moment on
+// a disabled line: its chip reports it, and the line stays off. Junk events may fake a lift.
+void LineModel::follow_dxt(const std::vector<sim::script::Word>& words, Milliseconds now) {
+  const unsigned port = std::stoul(words[1].text) % port_count;
+  const unsigned module = port - port % ports_per_module;
+  Milliseconds& recovering_until = recovering_until_[port / ports_per_module];
+  const bool fault = words.size() == 4 && words[2].text == "fault";
+  // Its line's faults, a clock failure and mailbox errors are only counted or printed; anything else, as
+  // junk events or a chip that fails a step, may have the module brought up again.
+  const bool only_counted =
+      fault || (words.size() > 2 && (words[2].text == "clock" || words[2].text == "mailbox"));
+  if (!only_counted) recovering_until = now + longest_chip_recovery;
+  for (unsigned line = module; line < module + ports_per_module; ++line) {
+    if (!only_counted) stations_[line].surely_hot_until.reset();
+  }
+  // A thermal rest lasts ten ticks of 100 ms after the one that disables the line.
+  constexpr Milliseconds shortest_rest = 900;
+  const Card& card = cards_[slot_of(port)];
+  if (fault && words[3].text == "thermal" && now >= recovering_until && now >= commands_unsure_until_ &&
+      card.activated && now >= card.seen_from && now >= card.restarted_until)
+    stations_[port].surely_hot_until = now + shortest_rest;
+  if (fault && (words[3].text == "ground" || words[3].text == "linetest")) return disabled_by_chip(port, now);
+  // Under load, a closure of a few milliseconds may leave the speech path on (see follow_line).
+  if (is_closure_event(words, port)) stations_[port].path_unknown = "a closure of a few milliseconds";
+  if (stations_[port].surely_disabled && is_closure_event(words, port)) return;
+  stations_[port].surely_disabled = false;
+  stations_[port].unsettled_until = now + longest_chip_recovery;
+  if (only_counted) return;
+  for (unsigned line = module; line < module + ports_per_module; ++line) {
+    stations_[line].surely_disabled = false;
+    stations_[line].unsettled_until = now + longest_chip_recovery;
+  }
+  if (words.size() > 2 && words[2].text == "event") {
+    for (unsigned line = port - port % 2; line < port - port % 2 + 2; ++line)
+      stations_[line].path_unknown = "junk from its chip";
+  }
 }
 
 // The codec check comes to each slot every third second; a SLAC card then programs the chip again and sets
@@ -140,6 +240,7 @@ void LineModel::chip_fault(unsigned slot) {
 
 void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseconds now) {
   const bool renumbered = exemptions.renumbered();
+  follow_open_loops(sent, renumbered, now);
   if (sent.id == line_processor_number_id && sent.sub == 3 && sent.plain && sent.byte(0) >= 0) return;
   if (sent.id < 0 || (sent.id == system_settings_id && sent.sub == 1)) follow_hook_time(sent);
   // Junk that may have switched any lamp, moved the ports or changed the cadences or the country.
@@ -163,7 +264,7 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
     return;
   }
   if (switches_any_lamp) return forget_all("junk from the MP");
-  if (sent.id == card_command_id) return follow_card_command(sent);
+  if (sent.id == card_command_id) return follow_card_command(sent, exemptions, now);
   if (sent.port < 0 || sent.port >= port_count) return;
   const int64_t first = sent.byte(0);
   const bool station = sent.id == station_command_id;
@@ -185,12 +286,13 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
   Station& lamp = stations_[sent.port];
   settle(lamp, now);
   // A card that has come in takes no order until the MP activates it, nor before card supervision has seen it
-  // come in, which clears its lines; a dark lamp or a stopped ring that the order leaves as it was stays so.
-  // Once both, it keeps the orders while it is brought up: a ring is started once it runs, and stopped either
-  // way.
+  // come in, which clears its lines, and an empty slot none; a dark lamp or a stopped ring that the order
+  // leaves as it was stays so. Once both, it keeps the orders while it is brought up: a ring is started once
+  // it runs, and stopped either way. A card without lamps leaves the lamp as it was.
   const Card& card = cards_[slot_of(static_cast<unsigned>(sent.port))];
   const bool bringing_up = !card.activated || now < card.seen_from;
   if (station && sent.plain && first >= 0 && sent.sub == station_lamp) {
+    if (!bringing_up && without_lamps_[sent.port]) return;
     const bool dark = lamp.unknown.empty() && !lamp.lit && lamp.dark_unknown.empty();
     const bool lit_before = lamp.lit || !lamp.unknown.empty();
     lamp.dark_unknown.clear();
@@ -212,6 +314,9 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
     lamp.taken_from_lamp = true;  // takes the line from its lamp
     lamp.reversal_ordered = true;
     lamp.call_reversed = !bringing_up && in_confirmed_call(lamp, now) && lamp.reversal_unknown.empty();
+    // A hang-up that its card has yet to confirm does not end a reversal ordered after it: a VINETIC-xT
+    // reverses an idle line too, until the next call ends.
+    lamp.released_at.reset();
   } else if (station && sent.sub == station_open_loop) {
     lamp.taken_from_lamp = true;
   } else if (!station && drives_no_station(sent.id)) {
@@ -231,16 +336,76 @@ void LineModel::restarted(unsigned slot, Milliseconds now) {
   }
 }
 
-// A running card's activation leaves its lines as they are, but for a DuSLIC-xT module's reset.
-void LineModel::follow_card_command(const Sent& sent) {
+// A loop that the MP opens (0C/0) stays unfed for its time, whatever the line's chip goes through, and a
+// line that its chip has disabled stays so under lamp orders; any other command for the line, or one that
+// may restart or bring up its card, junk or an order while the ports have other numbers may end either.
+void LineModel::follow_open_loops(const Sent& sent, bool renumbered, Milliseconds now) {
+  const bool framed = sent.id >= 0 && sent.plain;
+  if (!framed) commands_unsure_until_ = now + time_to_catch_up;
+  const bool for_a_port = framed && sent.port > 0 && sent.port < port_count;
+  if (for_a_port && sent.id == card_restart_id)
+    cards_[slot_of(static_cast<unsigned>(sent.port))].restarted_until = now + longest_card_bring_up;
+  if (framed && sent.id == card_command_id && sent.byte(1) >= 0 && sent.byte(1) < slot_count)
+    cards_[slot_of_card(static_cast<unsigned>(sent.byte(1)))].restarted_until = now + longest_card_bring_up;
+  const bool for_a_station = for_a_port && sent.id == station_command_id;
+  for (unsigned port = 0; port < port_count; ++port) {
+    Station& station = stations_[port];
+    const bool named = for_a_port && sent.port == static_cast<int64_t>(port);
+    bool keeps_open = false;
+    bool keeps_disabled = false;
+    if (named) {
+      keeps_disabled = for_a_station && sent.sub == station_lamp;
+      keeps_open = keeps_disabled || sent.id <= last_call_command_id ||
+                   (for_a_station && sent.sub == station_caller_id);
+      station.unsettled_until = std::max(station.unsettled_until, now + time_to_carry_out);
+    } else if (for_a_port) {
+      keeps_open =
+          !(renumbered && for_a_station) && (leaves_lamps(sent.id) || for_a_station ||
+                                             slot_of(static_cast<unsigned>(sent.port)) != slot_of(port));
+      keeps_disabled = keeps_open;
+    } else {
+      keeps_open = framed && leaves_lamps(sent.id);
+      keeps_disabled = keeps_open;
+    }
+    // A hot line waits for the rest's end, whatever the MP orders it.
+    const bool keeps_hot =
+        keeps_open || (named && (for_a_station || sent.id <= last_call_command_id) && !renumbered);
+    if (!keeps_open) station.surely_open_until.reset();
+    if (!keeps_open) station.fed_again_at.reset();
+    if (!keeps_hot) station.surely_hot_until.reset();
+    if (!keeps_disabled) station.surely_disabled = false;
+  }
+  if (!for_a_station || sent.sub != station_open_loop || sent.byte(0) < 0) return;
+  Station& station = stations_[sent.port];
+  const Milliseconds time = static_cast<Milliseconds>(sent.byte(0)) * open_loop_tick;
+  station.unsettled_until = std::max(station.unsettled_until, now + time + time_to_carry_out);
+  const Card& card = cards_[slot_of(static_cast<unsigned>(sent.port))];
+  const bool sure = !renumbered && now >= commands_unsure_until_ && card.activated && now >= card.seen_from &&
+                    now >= card.restarted_until;
+  if (sure && time > 2 * open_loop_tick) station.surely_open_until = now + time - 2 * open_loop_tick;
+  // Its end sets the line idle, in standby, which feeds a line that its chip had disabled.
+  station.fed_again_at.reset();
+  if (sure) station.fed_again_at = now + time + time_to_carry_out;
+}
+
+// A running card's activation leaves its lines as they are, but for a DuSLIC-xT module's reset; one that the
+// line processor may have dropped, under another number, activates no card. Card supervision reads no card in
+// a slot held in reset: one that it has not yet seen come in, or one fitted meanwhile, it sees only after the
+// release.
+void LineModel::follow_card_command(const Sent& sent, const Exemptions& exemptions, Milliseconds now) {
   const int64_t card = sent.byte(1);
   if (card < 0 || card >= slot_count) return forget_all("junk from the MP");
   const unsigned slot = slot_of_card(static_cast<unsigned>(card));
   Card& taken = cards_[slot];
+  if (sent.sub == card_reset) {
+    taken.held_until = now + longest_card_reset;
+    if (now < taken.seen_from)
+      taken.seen_from = std::max(taken.seen_from, taken.held_until + time_to_see_a_card);
+  }
   if (sent.sub == card_activation && taken.activated && !taken.has_dxt) return;
   const bool brings_up = sent.sub == card_activation || sent.sub == card_reset;
   forget_lamps(slot, sent.sub == card_reset ? "a reset" : "an activation", brings_up);
-  if (brings_up && sent.byte(0) == 0 && taken.present) taken.activated = true;
+  if (brings_up && exemptions.is_taken(sent)) taken.activated = true;
 }
 
 // While the line processor has another number, a station order may be dropped or reach another port: what
@@ -272,6 +437,10 @@ void LineModel::forget_lamps(unsigned slot, const std::string& why, bool brought
     if (station.lit) station.unknown = why;
     if (station.ringing) station.ring_unknown = why;
     station.call_reversed = false;
+    station.surely_open_until.reset();
+    station.fed_again_at.reset();
+    station.surely_hot_until.reset();
+    station.surely_disabled = false;
     if (brought_up) {
       station.reversal_ordered = false;
       station.reversal_unknown.clear();
@@ -289,6 +458,7 @@ void LineModel::forget_all(const std::string& why) {
   for (Station& station : stations_) {
     forget(station, why);
     station.feed_unknown = why;
+    station.path_unknown = why;
   }
 }
 
@@ -312,6 +482,7 @@ std::string LineModel::lamp_left_out(const Line& line, const std::string& card, 
   if (lamp.taken_from_lamp) return "a reversal or an open loop";
   if (exemptions.needs_activation_only(line.slot)) return "an activation";
   if (lamp.off_hook) return "off-hook";
+  if (lamp.surely_disabled || !lamp.feed_unknown.empty()) return "unfed";
   if (lamp.ringing) return "ringing";
   // Only the chips that switch their own lamps light it again once a ring ends by itself.
   const bool own_lamps = line.chip == "dxt" || line.chip == "vxt";
@@ -336,6 +507,11 @@ bool LineModel::shows_call_reversed(const Line& line, Milliseconds now) const {
          (!set_up_lost_at || now >= *set_up_lost_at + longest_codec_recovery);
 }
 
+bool LineModel::is_settled(unsigned port) const {
+  const Station& station = stations_[port % port_count];
+  return station.feed_unknown.empty();
+}
+
 StationState LineModel::expected(const Line& line, bool by_polarity, Milliseconds now) {
   Station& station = stations_[line.port];
   settle(station, now);
@@ -343,7 +519,9 @@ StationState LineModel::expected(const Line& line, bool by_polarity, Millisecond
   const auto doubt = [&](const char* part, const std::string& why) {
     state.left_out.push_back(std::string(part) + ", " + why);
   };
-  if (station.feed_unknown.empty()) {
+  if (station.surely_disabled) {
+    state.feed = "off";
+  } else if (station.feed_unknown.empty()) {
     state.feed = "on";
   } else {
     doubt("feeds", station.feed_unknown);
@@ -359,7 +537,9 @@ StationState LineModel::expected(const Line& line, bool by_polarity, Millisecond
   if (!station.ring_unknown.empty()) {
     doubt("ringing", station.ring_unknown);
   } else if (station.ringing) {
-    doubt("ringing", "rung");
+    // A DuSLIC-xT module that is brought up again keeps the MP's last ring order for it.
+    state.rings = line.chip == "dxt" && station.feed_unknown.empty() && !station.off_hook;
+    if (!state.rings) doubt("ringing", "rung");
   } else {
     state.ringing = "off";
   }
@@ -383,6 +563,14 @@ StationState LineModel::expected(const Line& line, bool by_polarity, Millisecond
     doubt("reversal", "a waiting message");
   } else {
     state.reversal = "off";
+  }
+  // A DuSLIC-xT chip connects a line's speech path while it reports the loop closed, and only then.
+  if (line.chip == "dxt" && !station.off_hook) {
+    if (station.path_unknown.empty()) {
+      state.path = "off";
+    } else {
+      doubt("paths", station.path_unknown);
+    }
   }
   return state;
 }

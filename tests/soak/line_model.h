@@ -23,6 +23,8 @@ struct StationState {
   std::string lamp = "*";
   std::string reversal = "*";
   std::string ringing = "*";
+  std::string path = "*";
+  bool rings = false;                 // a ring that surely goes on in its cadence
   std::vector<std::string> left_out;  // "reversal, a reversal ordered" and the like
 };
 
@@ -38,12 +40,25 @@ class LineModel {
   void codec_set_up_lost(unsigned slot, Milliseconds now);
   // A cleared channel leaves its line unfed until then, which may release the call on it.
   void channel_cleared(unsigned port) { stations_[port].call_reversed = false; }
-  void disabled_by_chip(unsigned port);
+  // A step for a DuSLIC-xT chip (`dxt N ...`).
+  void follow_dxt(const std::vector<sim::script::Word>& words, Milliseconds now);
   void fitted(unsigned slot, const Fitting& fitting, Milliseconds now);
   // The card goes out; the one that comes in takes the MP's orders once the MP activates it.
   void pulled(unsigned slot);
 
   bool left_lit(unsigned port) const { return stations_[port].lit; }
+  // Whether a loop that the MP opened (0C/0) must still be unfed now.
+  bool surely_open(unsigned port, Milliseconds now) const {
+    return stations_[port].surely_open_until && now < *stations_[port].surely_open_until;
+  }
+  // Whether a DuSLIC-xT line's thermal rest must still keep it unfed now.
+  bool surely_hot(unsigned port, Milliseconds now) const {
+    return stations_[port].surely_hot_until && now < *stations_[port].surely_hot_until;
+  }
+  // Whether nothing may have left the station's line unfed, so that a story may check what it does. A story
+  // that checks its line lifts and hangs up first, as the chip may have lost a hang-up, the loop may have
+  // been left closed, or a reversal or a ring go on.
+  bool is_settled(unsigned port) const;
   // Why the lit lamp of a station on `card` is not checked, or nothing where it must show.
   std::string lamp_left_out(const Line& line, const std::string& card, bool by_polarity,
                             const Exemptions& exemptions) const;
@@ -70,7 +85,17 @@ class LineModel {
     bool reversal_ordered = false;
     bool lit_since_release = false;
     std::string reversal_unknown;
-    std::string feed_unknown;                 // until a hang-up that its card sees
+    std::string feed_unknown;  // until a hang-up that its card sees
+    // A DuSLIC-xT line that its chip disabled at rest, where nothing since may have fed it again.
+    bool surely_disabled = false;
+    std::string path_unknown;  // its chip's junk events may have faked a lift, until its next hang-up
+    // A loop that the MP opened (0C/0): until its time is up, and where nothing may have ended it sooner.
+    std::optional<Milliseconds> surely_open_until;
+    std::optional<Milliseconds> fed_again_at;  // in standby, as such a loop's time ends
+    // A DuSLIC-xT line's thermal rest, where nothing may have brought its module up meanwhile.
+    std::optional<Milliseconds> surely_hot_until;
+    // Until the MP's orders, an open loop, its chip's recovery or its card's bring-up may still set the line.
+    Milliseconds unsettled_until = 0;
     std::optional<Milliseconds> held_since;   // the loop closed for good, where its card can see it
     std::optional<Milliseconds> released_at;  // a hang-up of a confirmed lift, until its card confirms it
     bool release_unsure = false;              // its chip may have lost the next hang-up
@@ -80,18 +105,21 @@ class LineModel {
   };
 
   struct Card {
-    bool activated = true;                       // by the MP's bring-up at start
-    bool present = true;                         // an empty slot takes no activation
-    bool has_dxt = false;                        // whose modules an activation resets
-    Milliseconds seen_from = 0;                  // by card supervision, once it has come in
+    bool activated = true;             // by the MP's bring-up at start
+    bool has_dxt = false;              // whose modules an activation resets
+    Milliseconds seen_from = 0;        // by card supervision once it has come in; never in an empty slot
+    Milliseconds restarted_until = 0;  // while the MP's restart, reset or activation may still bring it up
+    Milliseconds held_until = 0;       // in reset by the MP's reset, which card supervision waits out
     std::optional<Milliseconds> restarted_at;    // by the MP (2D/0), last
     std::optional<Milliseconds> set_up_lost_at;  // by a codec, last
   };
 
+  void disabled_by_chip(unsigned port, Milliseconds now);
+  void follow_open_loops(const Sent& sent, bool renumbered, Milliseconds now);
   void forget_lamps(unsigned slot, const std::string& why, bool brought_up);
   void forget_all(const std::string& why);
   void follow_renumbered(const Sent& sent);
-  void follow_card_command(const Sent& sent);
+  void follow_card_command(const Sent& sent, const Exemptions& exemptions, Milliseconds now);
   void restarted(unsigned slot, Milliseconds now);
   void forget(Station& station, const std::string& why);
   void follow_hook_time(const Sent& sent);
@@ -99,8 +127,14 @@ class LineModel {
   bool in_confirmed_call(const Station& station, Milliseconds now) const;
 
   std::array<Station, port_count> stations_{};
+  // Ports whose card keeps no lamp order, as the SLC hybrid and any line but a station: the port keeps the
+  // MP's last message waiting that a card took, and the next card in the slot shows that.
+  std::array<bool, port_count> without_lamps_{};
   std::array<Card, slot_count> cards_{};
+  // Of each module place: a step for a DuSLIC-xT chip that may have its module brought up again.
+  std::array<Milliseconds, port_count / ports_per_module> recovering_until_{};
   Milliseconds off_hook_time_ = default_off_hook_time;
+  Milliseconds commands_unsure_until_ = 0;  // after junk or a flood, which may hold up the orders behind it
 };
 
 }  // namespace soak

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -15,12 +17,23 @@
 #include "tests/soak/exemptions.h"
 #include "tests/soak/fittings.h"
 #include "tests/soak/line_model.h"
+#include "tests/soak/story_checks.h"
+#include "tests/soak/trunk_checks.h"
 #include "tests/soak/unexplained.h"
 
 namespace soak {
 namespace {
 
 using Steps = std::vector<std::string>;
+
+// In these countries a station's waiting message shows by polarity; in the last of them the MP's open loop
+// lasts two ticks, whatever its time.
+constexpr std::array<unsigned, 3> countries_with_polarity_messages{8, 13, 18};
+constexpr unsigned country_with_short_open_loops = 18;
+
+bool shows_messages_by_polarity(unsigned country) {
+  return std::ranges::count(countries_with_polarity_messages, country) > 0;
+}
 
 constexpr unsigned receiver_count = 14;
 constexpr std::string_view check_line = "check line ";
@@ -40,10 +53,13 @@ bool needs_its_card(const std::string& step) {
 }
 
 // A bring-up resets each codec before it programs it, and reads no clock failure; a channel cleared before it
-// is programmed anew. A VINETIC-xT whose chip fills its inbox, or gives no reply, or an oversized or late
-// one, fails every load.
+// is programmed anew. A codec whose clock set-up (46) reads back wrong is its own case, below. A VINETIC-xT
+// whose chip fills its inbox, or gives no reply, or an oversized or late one, fails every load.
 bool may_fail_bring_up(const std::string& step) {
-  if (step.starts_with("codec ")) return !step.ends_with(" clock fails") && !step.ends_with(" cleared");
+  if (step.starts_with("codec ")) {
+    return !std::ranges::any_of(std::array{" clock fails", " cleared", " mended", " stuck 46"},
+                                [&](const char* fault) { return step.ends_with(fault); });
+  }
   return step.starts_with("vxt slot ") &&
          std::ranges::any_of(std::array{" fault full", " fault noreply", " fault oversized", " fault late"},
                              [&](const char* fault) { return step.ends_with(fault); });
@@ -59,10 +75,44 @@ bool may_reload(const std::string& step) {
   return step.starts_with("vxt slot ") && !may_fail_bring_up(step) && !step.ends_with(" fault none");
 }
 
+// A trunk story's look at its own line (`check trunk ...`, `check never ...`, `check expect ...`), which
+// TrunkChecks keeps or leaves out; `check N` is the look at a station's closed line after its rest.
+bool is_trunk_check(const std::string& step) {
+  return step.starts_with("check ") && step.size() > 6 && !std::isdigit(static_cast<unsigned char>(step[6]));
+}
+
+// A story's words for a stretch that the MP model watches: `watch N`, `quiet N`, `report due N`, `end watch
+// N`, and the plan's own `end codec watch S`.
+bool is_watch(const std::string& step) {
+  return std::ranges::any_of(std::array{"watch ", "quiet ", "report due ", "end watch ", "end codec watch "},
+                             [&](const char* word) { return step.starts_with(word); });
+}
+
+// Sweden's loop-start trunks wait three minutes after a release for the far end to clear, so a story's new
+// seizure may come while an earlier call still holds the line.
+constexpr unsigned sweden = 19;
+
 // An SLM module or a hybrid SLAC card that is put back unseen keeps its lines' lost set-up until the MP
 // resets it; every other card sets its lines again by itself.
 bool needs_reset_when_reseated_unseen(const Line& line) {
   return line.chip == "slm codec" || line.chip == "hybrid codec";
+}
+
+// A trunk card with line registers is out of reset for good within 5 s of the MP's reset; a codec card is
+// brought up within 15 s, and a chip's fault lasts up to 20 s.
+Milliseconds settling_time(const Fitting& fitting) {
+  constexpr Milliseconds register_card = 5'000;
+  constexpr Milliseconds any_card = 20'000;
+  const bool registers = !fitting.lines.empty() && std::ranges::all_of(fitting.lines, [](const Line& line) {
+    return line.chip == "no chip" && !is_station(line);
+  });
+  return registers ? register_card : any_card;
+}
+
+std::array<std::string, port_count> filled(const std::string& text) {
+  std::array<std::string, port_count> all;
+  all.fill(text);
+  return all;
 }
 
 Line whole_card(unsigned slot) { return {.slot = slot, .port = 64 * slot}; }
@@ -81,6 +131,7 @@ class Planner {
     Steps trouble = std::exchange(script_, {});
     recover();
     write("alarms ended");
+    write("cti modules down");
     return {trouble, script_, checked_, left_out_};
   }
 
@@ -88,7 +139,23 @@ class Planner {
   struct Due {
     unsigned slot;
     std::string step;
-    unsigned story = 0;
+    unsigned story = 0;  // where it is one of a story's checks of its own line
+    Line line = {};
+    Milliseconds start = 0;  // of its story
+  };
+
+  // A story that checks its line, and waits until it may.
+  struct WaitingStory {
+    Line line;
+    std::vector<std::pair<Milliseconds, std::string>> steps;
+    Milliseconds since;
+  };
+
+  // A story that checks its own line: its checks count only while nothing else has come near the line.
+  struct CheckingStory {
+    Milliseconds start;
+    bool begun = false;
+    std::string unsound;  // why its checks are not played
   };
 
   // A stretch of a story in which nothing else touches its line, or a pulled card's codecs: what the line
@@ -118,11 +185,14 @@ class Planner {
         {"$talker", byte(line.port)},
         {"$access+1", decimal(access + 1)},
         {"$access", decimal(access)},
+        {"$nai", byte(access)},
         {"$slot", decimal(line.slot)},
+        {"$channel", byte(line.port % 2)},
         {"$card", byte(card_number_of(line.slot))},
         {"$country", byte(country_)},
         {"$law", byte(a_law_)},
         {"$receiver", byte(line.port % receiver_count)},
+        {"$parameters", parameters_[line.port % port_count]},
     };
     for (const auto& value : values) {
       for (size_t at = 0; (at = text.find(value.first)) != std::string::npos;)
@@ -144,6 +214,8 @@ class Planner {
         exemptions_.needs_reset(line.port);
       } else if (step == "needs activation") {
         exemptions_.needs_activation(line.slot);
+      } else if (step == "check") {
+        steps.push_back(sim::format("check %u", line.port));
       } else if (step != "nothing") {
         steps.push_back(keeping_trunk_options(with_values(step, line)));
       }
@@ -152,32 +224,140 @@ class Planner {
   }
 
   void write(const std::string& story, const Line& line = {}) {
-    std::ranges::copy(tell(story, line), std::back_inserter(script_));
+    for (const std::string& step : tell(story, line)) {
+      trunk_checks_.played(step, 0, now_, exemptions_.renumbered());
+      script_.push_back(step);
+    }
   }
 
   // The story begins now, or later, and runs beside the others; it ends at the time returned.
   Milliseconds begin(const std::string& story, const Line& line) { return begin(story, line, now_); }
   Milliseconds begin(const std::string& story, const Line& line, Milliseconds start) {
-    Milliseconds time = start;
-    bool codec_fault = false;
-    bool board_register_fault = false;
-    const unsigned id = ++stories_begun_;
-    const Steps steps = tell(story, line);
-    for (const std::string& step : steps) {
+    Milliseconds time = 0;
+    Timed timed;
+    for (std::string& step : tell(story, line)) {
       if (step.starts_with("wait ")) {
         time += std::stoul(step.substr(5)) * (step.ends_with("ms") ? 1 : 1000);
       } else {
-        agenda_.emplace(time, Due{line.slot, step, id});
-        codec_fault = codec_fault || may_fail_bring_up(step);
-        board_register_fault = board_register_fault || sticks_last_board_line(step);
+        timed.emplace_back(time, std::move(step));
       }
     }
-    if (codec_fault) exemptions_.codec_fault(line.port, start, time);
-    if (board_register_fault) exemptions_.board_register_fault(start, time);
+    const bool checks = std::ranges::any_of(timed, [](const auto& step) { return is_check(step.second); });
+    if (checks && !may_check(line, start, timed)) {
+      // It waits, while its card is kept quiet, until nothing else touches what it checks.
+      if (waiting_[line.slot]) {
+        ++left_out_["checks in stories, while another waited on the card"];
+      } else {
+        waiting_[line.slot] = WaitingStory{line, std::move(timed), start};
+      }
+      return start;
+    }
+    return schedule(line, start, timed, time);
+  }
+
+  // A story's steps, each at its time from the story's start.
+  using Timed = std::vector<std::pair<Milliseconds, std::string>>;
+
+  Milliseconds schedule(const Line& line, Milliseconds start, Timed& timed, Milliseconds length) {
+    const unsigned number = story_checks_.new_story();
+    Steps steps;
+    for (const auto& [at, step] : timed) steps.push_back(step);
     std::array<bool, slot_count> running{};
     for (unsigned slot = 0; slot < slot_count; ++slot) running[slot] = exemptions_.runs(slot);
-    touches_.story(id, steps, start, time, running);
-    return time;
+    touches_.story(number, steps, start, start + length, running);
+    std::optional<Milliseconds> last_check;
+    bool codec_fault = false;
+    bool clock_read_back_fault = false;
+    bool board_register_fault = false;
+    for (auto& [at, step] : timed) {
+      if (!is_trunk_check(step) && !is_watch(step)) story_checks_.touched(number, step, start + at);
+      if (is_check(step)) last_check = start + at;
+      codec_fault = codec_fault || may_fail_bring_up(step);
+      clock_read_back_fault =
+          clock_read_back_fault || (step.starts_with("codec ") && step.ends_with(" stuck 46"));
+      board_register_fault = board_register_fault || sticks_last_board_line(step);
+      agenda_.emplace(start + at, Due{line.slot, std::move(step), number, line, start});
+    }
+    if (last_check) {
+      checking_[number] = {.start = start};
+      story_checks_.holds(number, line, start, *last_check);
+    }
+    if (codec_fault) {
+      exemptions_.codec_fault(line.port, start, start + length);
+    } else if (clock_read_back_fault) {
+      exemptions_.clock_read_back_fault(line.port, start, start + length);
+    }
+    if (board_register_fault) exemptions_.board_register_fault(start, start + length);
+    return start + length;
+  }
+
+  // A story that checks its line begins only where its checks can tell: its card needs no help, nothing may
+  // have left the line unfed, and no other story touches the line, its card or every line while it would
+  // check. Otherwise its faults would only take the card further from the check without help. One checks at
+  // a time, as a check that waits for the trace holds up every later step of the script.
+  bool may_check(const Line& line, Milliseconds start, const Timed& timed) const {
+    Milliseconds last = start;
+    for (const auto& [at, step] : timed) last = is_check(step) ? start + at : last;
+    const bool opens_loop = std::ranges::any_of(timed, [](const auto& step) {
+      const auto sent = sent_by(step.second);
+      return sent && sent->id == station_command_id && sent->sub == station_open_loop;
+    });
+    if (opens_loop &&
+        (exemptions_.country() < 0 || exemptions_.country() == int64_t{country_with_short_open_loops}))
+      return false;
+    return line_model_.is_settled(line.port) && exemptions_.needs_help(line).empty() &&
+           !story_checks_.holds_during(start, last) &&
+           story_checks_.undisturbed(StoryChecks::none, line, start, last);
+  }
+
+  // A story that waits begins once it may check, or is given up after a while; one waits on each card.
+  void begin_waiting_stories() {
+    constexpr Milliseconds longest_wait = 300'000;
+    const std::vector<Line> fitted = lines();
+    for (std::optional<WaitingStory>& waiting : waiting_) {
+      if (!waiting) continue;
+      if (std::ranges::count(fitted, waiting->line) == 0 || now_ > waiting->since + longest_wait) {
+        ++left_out_["checks in stories, whose line stayed in doubt"];
+        waiting.reset();
+      } else if (may_check(waiting->line, now_, waiting->steps)) {
+        const Milliseconds length = waiting->steps.empty() ? 0 : waiting->steps.back().first;
+        schedule(waiting->line, now_, waiting->steps, length);
+        waiting.reset();
+      }
+    }
+  }
+
+  bool holds_line(unsigned port) const {
+    const auto& waiting = waiting_[slot_of(port)];
+    return story_checks_.holds_line(port, now_) || (waiting && waiting->line.port == port);
+  }
+  bool holds_slot(unsigned slot) const { return story_checks_.holds_slot(slot, now_) || waiting_[slot]; }
+
+  // A story's check of its own line is played only where nothing may have left the line unfed and its card
+  // needed no help as the story began, and nothing else has touched the line, its card or the line processor
+  // since, or recovered from it meanwhile: a card that came in, and its activation, are among them.
+  bool plays(const Due& due) {
+    const auto story = checking_.find(due.story);
+    if (story == checking_.end()) return true;
+    CheckingStory& checking = story->second;
+    if (!checking.begun) {
+      checking.begun = true;
+      if (!line_model_.is_settled(due.line.port) || !exemptions_.needs_help(due.line).empty())
+        checking.unsound = "their line not settled as they began";
+    }
+    if (!is_check(due.step)) return true;
+    if (checking.unsound.empty() && !exemptions_.needs_help(due.line).empty())
+      checking.unsound = "their line needing help";
+    if (checking.unsound.empty() && !story_checks_.undisturbed(due.story, due.line, checking.start, now_))
+      checking.unsound = "their line touched meanwhile";
+    if (due.step.starts_with("expect ") || due.step.starts_with("never ")) {
+      if (checking.unsound.empty()) {
+        ++checked_["checks in stories"];
+      } else {
+        ++left_out_["checks in stories, " + checking.unsound];
+      }
+    }
+    return checking.unsound.empty();
   }
 
   // A stuck register of the board's last digital line decides whether the board's bring-up fails.
@@ -192,18 +372,68 @@ class Planner {
       if (then > now_) script_.push_back(sim::format("wait %ums", then - now_));
       now_ = std::max(now_, then);
     };
-    for (; !agenda_.empty() && agenda_.begin()->first <= time; agenda_.erase(agenda_.begin())) {
-      wait_until(agenda_.begin()->first);
-      const std::string& step = agenda_.begin()->second.step;
-      if (step.starts_with(check_line)) {
-        check_line_now(std::stoul(step.substr(check_line.size())) % port_count);
+    const auto due = [time](const auto& queue) { return !queue.empty() && queue.begin()->first <= time; };
+    while (due(agenda_) || due(open_loop_checks_)) {
+      if (due(open_loop_checks_) &&
+          (!due(agenda_) || open_loop_checks_.begin()->first <= agenda_.begin()->first)) {
+        wait_until(open_loop_checks_.begin()->first);
+        check_open_loop(open_loop_checks_.begin()->second);
+        open_loop_checks_.erase(open_loop_checks_.begin());
         continue;
       }
-      if (watches(step, agenda_.begin()->second.story)) continue;
-      follow(step);
-      script_.push_back(step);
+      wait_until(agenda_.begin()->first);
+      const auto current = agenda_.begin();
+      const Due& next = current->second;
+      if (next.step.starts_with(check_line)) {
+        check_line_now(std::stoul(next.step.substr(check_line.size())) % port_count);
+      } else if (is_watch(next.step)) {
+        watch(next.step, next.story);
+      } else if (is_trunk_check(next.step)) {
+        check_story(next);
+      } else if (plays(next)) {
+        if (next.step.starts_with("check ")) {
+          check_closed_line(std::stoul(next.step.substr(6)));
+        } else {
+          trunk_checks_.played(next.step, next.story, now_, exemptions_.renumbered());
+          follow(next.step);
+          script_.push_back(next.step);
+        }
+      }
+      agenda_.erase(current);
     }
     wait_until(time);
+  }
+
+  // A loop that the MP opened on a DuSLIC-xT station stays unfed for its time, whatever the line's chip goes
+  // through meanwhile: it is looked at shortly before the time is up, unless an order of the MP's may have
+  // ended it sooner. In country 18 it lasts 40 ms.
+  void plan_open_loop_check(const Sent& sent) {
+    constexpr Milliseconds shortest_checked = 1'500;
+    constexpr Milliseconds before_its_end = 400;
+    const unsigned port = static_cast<unsigned>(sent.port);
+    const Milliseconds time = static_cast<Milliseconds>(sent.byte(0)) * open_loop_tick;
+    if (country_ == country_with_short_open_loops || time < shortest_checked || !is_dxt_station(port)) return;
+    open_loop_checks_.emplace(now_ + time - before_its_end, port);
+  }
+
+  // A DuSLIC-xT line that heats stays unfed until its rest ends, whatever the MP orders it meanwhile.
+  void plan_thermal_rest_check(unsigned port) {
+    constexpr Milliseconds into_the_rest = 850;
+    if (is_dxt_station(port)) open_loop_checks_.emplace(now_ + into_the_rest, port);
+  }
+
+  void check_open_loop(unsigned port) {
+    const bool hot = line_model_.surely_hot(port, now_);
+    if ((!hot && !line_model_.surely_open(port, now_)) || !is_dxt_station(port)) return;
+    const auto line = std::ranges::find(slots_[slot_of(port)].fitting.lines, port, &Line::port);
+    if (!exemptions_.needs_help(*line).empty()) return;
+    ++checked_[hot ? "thermal rests under way" : "open loops under way"];
+    script_.push_back(sim::format("line %u show", port));
+    script_.push_back(sim::format("expect 1ms line %u shows feed off *", port));
+  }
+
+  bool is_dxt_station(unsigned port) const {
+    return port < port_count && chip_at(slots_[slot_of(port)].fitting, port) == "dxt";
   }
 
   // A story's `check line N` looks at the line while the run goes on, at what the model is sure of: the
@@ -229,10 +459,8 @@ class Planner {
   // A story's `watch N` begins a stretch in which nothing but the story touches line N; `quiet N` says that
   // from there on the line processor has nothing to report of it, and `report due N` that a report must come
   // within 3 s. `end watch N` ends the stretch; the plan pulls and fits cards itself.
-  bool watches(const std::string& step, unsigned story) {
+  void watch(const std::string& step, unsigned story) {
     const std::vector<sim::script::Word> words = sim::script::split_words(step);
-    if (words.size() < 2 || !std::ranges::count(std::array{"watch", "quiet", "report", "end"}, words[0].text))
-      return false;
     const unsigned port = std::stoul(words.back().text) % port_count;
     const std::pair key{port, story};
     if (words[0].text == "end" && words[1].text == "codec") {
@@ -241,14 +469,13 @@ class Planner {
       watches_[key] = {.story = story, .from = now_};
     } else if (words[0].text == "end") {
       end_watch(port, story);
-    } else if (auto watch = watches_.find(key); watch != watches_.end()) {
+    } else if (auto open = watches_.find(key); open != watches_.end()) {
       const bool quiet = words[0].text == "quiet";
-      watch->second.placeholders.emplace_back(
+      open->second.placeholders.emplace_back(
           script_.size(), sim::format(quiet ? "quiet port %u on" : "report due port %u within 3s", port));
-      if (quiet) watch->second.at_end = sim::format("quiet port %u off", port);
+      if (quiet) open->second.at_end = sim::format("quiet port %u off", port);
       script_.push_back(sim::format("note %s", step.c_str()));
     }
-    return true;
   }
 
   // Only a line that the line processor samples itself, as a chip that tells of its hooks has its own timing.
@@ -281,7 +508,7 @@ class Planner {
     const bool watched =
         fitting.card == "slac8" || fitting.card == "slac16" ||
         std::ranges::any_of(fitting.lines, [](const Line& line) { return line.chip == "slm codec"; });
-    const unsigned id = ++stories_begun_;
+    const unsigned id = story_checks_.new_story();
     touches_.card_moved(id, number, now_, now_ + away);
     if (!watched || away < shortest_watch) return;
     codec_watches_[number] = {
@@ -314,6 +541,12 @@ class Planner {
       const unsigned port = std::stoul(words[1].text) % port_count;
       line_model_.follow_line(words, now_, exemptions_.sampled_from(slot_of(port)));
     }
+    if (words.size() >= 3 && words[0].text == "phone" && words[2].text == "plug") {
+      constexpr unsigned plain_type = 0x30;
+      const bool typed = words.size() >= 5 && words[3].text == "type";
+      exemptions_.phone_plugged(std::stoul(words[1].text) % port_count,
+                                typed ? std::stoul(words[4].text, nullptr, 0) : plain_type);
+    }
     if (may_reload(step)) exemptions_.reloads(std::stoul(words[2].text) % slot_count, now_);
     if (needs_its_card(step) && words.size() >= 3) {
       const bool by_slot = words[0].text == "card" || words[1].text == "slot";
@@ -325,8 +558,9 @@ class Planner {
       } else {
         line_model_.chip_fault(slot);
       }
-      if (step.ends_with(" fault ground") || step.ends_with(" fault linetest"))
-        line_model_.disabled_by_chip(number);
+      if (words[0].text == "dxt") line_model_.follow_dxt(words, now_);
+      if (words[0].text == "dxt" && line_model_.surely_hot(number % port_count, now_))
+        plan_thermal_rest_check(number % port_count);
     }
     const auto sent = sent_by(step);
     if (!sent) return;
@@ -335,6 +569,9 @@ class Planner {
       exemptions_.reloads(slot_of(sent->port), now_);
     line_model_.follow(*sent, exemptions_, now_);
     exemptions_.follow(*sent, now_);
+    if (sent->id == station_command_id && sent->sub == station_open_loop && sent->port >= 0 &&
+        sent->port < port_count && line_model_.surely_open(static_cast<unsigned>(sent->port), now_))
+      plan_open_loop_check(*sent);
   }
 
   std::vector<Line> lines() const {
@@ -343,20 +580,59 @@ class Planner {
     return all;
   }
 
+  // A story's look at its own line (`check trunk N shows ...`, `check never ...`, `check expect ...`), kept
+  // where nothing but the story itself may have changed what it looks at. Its time is not the plan's: a step
+  // that waits makes the others later, never earlier, than planned.
+  void check_story(const Due& due) {
+    // Each story that checks its trunk sends its parameters again as it begins.
+    std::string why = exemptions_.needs_help(due.line, true);
+    // A silence looks at the whole card.
+    if (why.empty() && exemptions_.waits_for_help(due.line.slot)) why = "its card waits for help";
+    if (why.empty() && country_ == sweden && due.line.kind.ends_with("loop"))
+      why = "a Swedish trunk's wait for the far end to clear";
+    const std::string look = due.step.substr(std::string_view("check ").size());
+    const bool on_reports = !look.starts_with("trunk ");
+    if (why.empty()) why = trunk_checks_.disturbed(due.story, due.line.port, due.start, on_reports);
+    if (why.empty() && on_reports && fault_under_way()) why = "a fault that its wait would lengthen";
+    // Its wait would stretch the times of a station's story that checks its line meanwhile.
+    if (why.empty() && story_checks_.holds_any(now_)) why = "a station's story checking its line";
+    if (!why.empty()) {
+      ++left_out_["trunk checks in stories, " + why];
+      return;
+    }
+    ++checked_["trunk checks in stories"];
+    if (const size_t shows = look.find(" shows "); look.starts_with("trunk ") && shows != std::string::npos) {
+      script_.push_back(look.substr(0, shows) + " show");
+      script_.push_back("expect 1ms " + look);
+    } else {
+      script_.push_back(look);
+    }
+  }
+
+  // A look that waits makes every later step later than planned, and so lengthens a fault that runs across
+  // it beyond what the exemptions allow for: it is kept only between faults.
+  bool fault_under_way() {
+    std::erase_if(faults_, [this](const auto& fault) { return fault.second <= now_; });
+    return std::ranges::any_of(faults_, [this](const auto& fault) { return fault.first <= now_; });
+  }
+
   void insert(unsigned slot, Fitting fitting) {
     write("slot $slot " + fitting.card, whole_card(slot));
     for (const Line& line : fitting.lines) {
       start_types_[line.port] = -1;
       for (const std::string& step : tell("do " + line.kind + " set-up", line)) {
         const auto sent = sent_by(step);
-        if (sent && sent->id == settings_id && sent->sub == trunk_parameters && sent->plain)
+        if (sent && sent->id == settings_id && sent->sub == trunk_parameters && sent->plain) {
           start_types_[line.port] = sent->byte(6);
+          parameters_[line.port] = step.substr(step.find(sent->data.front().text, step.find(" port ") + 6));
+        }
         if (sent) exemptions_.follow_set_up(*sent, line.port);
         script_.push_back(step);
       }
     }
     exemptions_.fitted(slot, fitting, now_);
     line_model_.fitted(slot, fitting, now_);
+    trunk_checks_.fitted(slot, settling_time(fitting));
     slots_[slot].fitting = std::move(fitting);
     slots_[slot].next.reset();
   }
@@ -364,17 +640,22 @@ class Planner {
   void pull(unsigned number) {
     Slot& slot = slots_[number];
     if (slot.next) return;
-    const bool reseated = dice_.one_in(2);
+    // brimod looks for its modules only when it is loaded: a card with one goes back as it was, as its
+    // accesses would otherwise go unchecked for the rest of the run.
+    const bool reseated = dice_.one_in(2) || std::ranges::any_of(slot.fitting.lines, [](const Line& line) {
+                            return line.kind == "access pair";
+                          });
     slot.next = reseated ? slot.fitting : choose_fitting(number, dice_);
     const Milliseconds away = reseated ? dice_.below(time_to_reseat) : time_to_change_cards;
     slot.next_due = now_ + away;
-    exemptions_.pulled(number);
+    const bool may_go_unseen = reseated && away < longest_unseen_reseat;
+    exemptions_.pulled(number, may_go_unseen);
+    story_checks_.pulled(number, now_, slot.next_due);
     const Fitting pulled_card = slot.fitting;
     for (const Line& line : slot.fitting.lines) {
-      if (reseated && away < longest_unseen_reseat && needs_reset_when_reseated_unseen(line))
-        exemptions_.needs_reset(line.port);
+      if (may_go_unseen && needs_reset_when_reseated_unseen(line)) exemptions_.needs_reset(line.port);
     }
-    slot.fitting = {};
+    const std::vector<Line> pulled_lines = std::exchange(slot.fitting, {}).lines;
     line_model_.pulled(number);
 
     // brimod looks for its modules only when it is loaded.
@@ -384,8 +665,36 @@ class Planner {
     std::erase_if(agenda_, [=](const auto& due) {
       return due.second.slot == number && needs_its_card(due.second.step);
     });
+    constexpr Milliseconds command_in_flight = 300;
+    const bool quiet =
+        !fault_under_way() && !story_checks_.holds_any(now_) &&
+        trunk_checks_.untouched_since(number, now_ > command_in_flight ? now_ - command_in_flight : 0);
     write("slot $slot empty", whole_card(number));
+    check_pulled_trunks(pulled_lines, quiet);
     watch_codecs_of_pulled(number, pulled_card, away);
+  }
+
+  // A trunk card pulled out reads all ones until card supervision has believed the pull, which it tells with
+  // 37/00: none of it is a signal, so the MP hears of no call, clearing or abandoned call on its lines
+  // meanwhile. (A receiver that a call left on the port goes on reporting what it hears.) The look is kept
+  // where nothing went to the card just before, whose report might still be under way, between faults, and
+  // while no station's story checks its line, whose times its wait would stretch.
+  void check_pulled_trunks(const std::vector<Line>& lines, bool quiet) {
+    constexpr Milliseconds watched = 2'000;
+    std::vector<std::string> watch;
+    for (const Line& line : lines) {
+      for (const char* report : {"01", "02", "06"}) {
+        if (Exemptions::is_analog_trunk(line))
+          watch.push_back(sim::format("never %ums mp 6 %s/* port %u *", watched, report, line.port));
+      }
+    }
+    if (watch.empty()) return;
+    if (!quiet) {
+      ++left_out_["pulled trunk cards, a step just before, a fault or a station's check under way"];
+      return;
+    }
+    ++checked_["pulled trunk cards"];
+    std::ranges::copy(watch, std::back_inserter(script_));
   }
 
   void insert_due_cards() {
@@ -407,22 +716,28 @@ class Planner {
 
   // A fault, and now and then a second thing on its line before it has passed or while the line recovers
   // from it: another fault, or the line's traffic with the MP's orders.
+  // While a story checks a line, no fault begins on its card, and none of the MP or the board.
   void begin_fault(const Line& line) {
     constexpr unsigned faults_for_each_pull = 25;
     constexpr unsigned faults_for_each_overlap = 3;
     constexpr Milliseconds longest_recovery = 15'000;
+    if (holds_slot(line.slot)) return (void)begin("<" + line.kind + ">", line);
     if (dice_.one_in(faults_for_each_pull)) return pull_under_calls(1 + dice_.below(2));
     const std::array<std::string, 4> sources{line.kind, line.chip, "mp", "board"};
-    const Milliseconds end = begin("<" + dice_.one_of(sources) + " fault>", line);
+    const std::span<const std::string> of_the_line(sources.begin(), 2);
+    const Milliseconds end =
+        begin("<" + dice_.one_of(story_checks_.holds_any(now_) ? of_the_line : sources) + " fault>", line);
+    faults_.emplace_back(now_, end);
     if (!dice_.one_in(faults_for_each_overlap)) return;
     const std::array<std::string, 3> seconds{line.kind + " fault", line.chip + " fault", line.kind};
     const Milliseconds start = now_ + dice_.below(end - now_ + longest_recovery);
-    begin("<" + dice_.one_of(seconds) + ">", line, start);
+    faults_.emplace_back(start, begin("<" + dice_.one_of(seconds) + ">", line, start));
   }
 
   // Calls begin on the card's lines, and it is pulled under them.
   void pull_under_calls(unsigned number) {
     constexpr Milliseconds longest_time_to_pull = 4'000;
+    if (holds_slot(number)) return;
     for (const Line& line : slots_[number].fitting.lines) {
       if (dice_.one_in(2)) begin("<" + line.kind + ">", line);
     }
@@ -436,9 +751,11 @@ class Planner {
     while (now_ < duration) {
       advance_to(now_ + dice_.below(longest_gap));
       insert_due_cards();
+      begin_waiting_stories();
       const std::vector<Line> fitted = lines();
       if (fitted.empty()) continue;
       const Line& line = dice_.one_of(fitted);
+      if (holds_line(line.port)) continue;
       if (dice_.one_in(stories_for_each_fault)) {
         begin_fault(line);
       } else {
@@ -448,6 +765,28 @@ class Planner {
     advance_to(std::max(slots_[1].next_due, slots_[2].next_due));
     insert_due_cards();
     if (!agenda_.empty()) advance_to(agenda_.rbegin()->first);
+    close_lines();
+    if (!agenda_.empty()) advance_to(agenda_.rbegin()->first);
+  }
+
+  // Where a line's chip has a closing story, its last trouble is one: a fault under the MP's orders or its
+  // user's steps, whose aftermath its line shows once settled, as the check before the MP's help looks at it,
+  // and the last of which that check sees. One follows the other once the chip has recovered, so that each
+  // finds its line settled, in a few rounds. A line that needs the MP's help is left alone, as the checks
+  // leave it out.
+  void close_lines() {
+    constexpr unsigned rounds = 3;
+    constexpr Milliseconds time_to_settle = 16'000;
+    constexpr Milliseconds spread = 4'000;
+    Milliseconds start = now_;
+    for (unsigned round = 0; round < rounds; ++round) {
+      for (const Line& line : lines()) {
+        if (!stories_.has(line.chip + " closing") || !exemptions_.needs_help(line).empty()) continue;
+        const std::string story =
+            "<" + line.chip + " closing>; wait " + std::to_string(time_to_settle) + "ms; check";
+        start = begin(story, line, start + dice_.below(spread)) + time_to_settle;
+      }
+    }
   }
 
   void for_each_line(const std::string& section) {
@@ -480,11 +819,14 @@ class Planner {
     write("do quiet");
     check_stations();
     check_lamps();
+    check_calls();
     std::string waiting;
     for (unsigned slot = 0; slot < slot_count; ++slot) {
       if (exemptions_.waits_for_help(slot)) waiting += std::to_string(slot);
     }
     write(waiting.empty() ? "alarms ended" : "alarms ended except " + waiting);
+    // Every story that brings a phone's CTI module up takes it down again, and the MP hears of it.
+    write(waiting.empty() ? "cti modules down" : "cti modules down except " + waiting);
     std::vector<Line> checked;
     for (const Line& line : lines()) {
       const bool access = line.kind == "access pair";
@@ -498,6 +840,10 @@ class Planner {
       checked.push_back(line);
     }
     for (const Line& line : checked) {
+      if (line.kind == "access pair") {
+        end_calls_without_help(line);
+        continue;
+      }
       for (const std::string& step : tell("do " + line.kind + " rest", line)) {
         const auto sent = sent_by(step);
         if (!sent || sent->id != settings_id) script_.push_back(step);
@@ -516,6 +862,19 @@ class Planner {
       write("do receiver test", {.slot = 1, .port = 64 + receiver});
   }
 
+  // Before the MP's help, an access pair's calls end as the MP clears them: every call that either access may
+  // have, by each id that the MP may have used or been given. The module is not restarted and the cable not
+  // cut, as either would set right a link, a channel or a call that a fault has left wrong.
+  void end_calls_without_help(const Line& line) {
+    constexpr unsigned call_ids = 256;
+    write("do access pair calm", line);
+    for (unsigned conn = 0; conn < call_ids; ++conn) {
+      for (const unsigned port : {line.port, line.port + 2})
+        script_.push_back(sim::format("kp send 43 port %u conn %u 00 10", port, conn));
+      script_.push_back("wait 20ms");
+    }
+  }
+
   // The call that a line completes with the settings that the MP gave it when its card was fitted: the rest
   // before the restart sends none again.
   std::string call_without_help(const Line& line) const {
@@ -529,39 +888,79 @@ class Planner {
   // has switched off dark, a ring that it has called off or that was answered stopped, and no reversal that
   // a hang-up has ended. A part that the steps leave in doubt is not looked at.
   void check_stations() {
-    const bool by_polarity = country_ == 8 || country_ == 13 || country_ == 18;
     for (const Line& line : lines()) {
-      if (!is_station(line)) continue;
-      if (const std::string why = exemptions_.needs_help(line); !why.empty()) {
-        ++left_out_["station states, " + why];
-        continue;
-      }
-      const StationState state = line_model_.expected(line, by_polarity, now_);
+      if (is_station(line)) check_station(line, true);
+    }
+  }
+
+  // What a station shows, as above: before the MP's help, or in a closing story, which waits for its line to
+  // settle first.
+  void check_station(const Line& line, bool before_help) {
+    const bool by_polarity = shows_messages_by_polarity(country_);
+    const std::string counted = before_help ? "station states" : "closing checks";
+    if (const std::string why = exemptions_.needs_help(line); !why.empty()) {
+      if (before_help) ++left_out_[counted + ", " + why];
+      return;
+    }
+    const StationState state = line_model_.expected(line, by_polarity, now_);
+    if (before_help) {
       for (const std::string& why : state.left_out) ++left_out_[why];
-      ++checked_["station states"];
+    }
+    ++checked_[counted];
+    script_.push_back(sim::format("line %u show", line.port));
+    script_.push_back(sim::format("expect 1ms line %u shows feed %s lamp %s reversal %s ringing %s path %s",
+                                  line.port, state.feed.c_str(), state.lamp.c_str(), state.reversal.c_str(),
+                                  state.ringing.c_str(), state.path.c_str()));
+    // The longest of the MP's ring cadences lasts 8 s: a DuSLIC-xT line that rings shows it within one, and
+    // one that must not ring stays silent as long.
+    if (line.chip != "dxt") return;
+    if (state.rings) {
+      if (before_help) ++checked_["rings"];
       script_.push_back(sim::format("line %u show", line.port));
-      script_.push_back(sim::format("expect 1ms line %u shows feed %s lamp %s reversal %s ringing %s path *",
-                                    line.port, state.feed.c_str(), state.lamp.c_str(), state.reversal.c_str(),
-                                    state.ringing.c_str()));
+      script_.push_back(sim::format("expect 9s line %u *ringing on*", line.port));
+    } else if (state.ringing == "off") {
+      script_.push_back(sim::format("never 9s line %u ringing on", line.port));
+    }
+  }
+
+  // A closing story's last step: its line, once settled, shows what the MP's orders call for, and its lamp if
+  // it is lit.
+  void check_closed_line(unsigned port) {
+    const auto& fitted = slots_[slot_of(port)].fitting.lines;
+    const auto line = std::ranges::find(fitted, port, &Line::port);
+    if (line == fitted.end() || !is_station(*line)) return;
+    check_station(*line, false);
+    if (line_model_.left_lit(port) && exemptions_.needs_help(*line).empty()) check_lamp(*line, false);
+  }
+
+  // Both accesses of each pair that needs no help have the same calls in talk, and the same of them held, as
+  // the MP was told of them and answered them at each end.
+  void check_calls() {
+    for (const Line& line : lines()) {
+      if (line.kind != "access pair" || !exemptions_.needs_help(line).empty()) continue;
+      ++checked_["access calls"];
+      write("do access pair check", line);
     }
   }
 
   // Every lamp that the MP has left lit must show, except where the card has none.
   void check_lamps() {
-    const bool by_polarity = country_ == 8 || country_ == 13 || country_ == 18;
     for (const Line& line : lines()) {
-      if (!is_station(line)) continue;
-      if (!line_model_.left_lit(line.port)) continue;
-      const std::string& card = slots_[line.slot].fitting.card;
-      if (const std::string why = line_model_.lamp_left_out(line, card, by_polarity, exemptions_);
-          !why.empty()) {
-        ++left_out_["lamps, " + why];
-        continue;
-      }
-      ++checked_["lamps"];
-      const bool slc = line.chip == "no chip";
-      write(by_polarity && !slc ? "do reversal check" : "do lamp check", line);
+      if (is_station(line) && line_model_.left_lit(line.port)) check_lamp(line, true);
     }
+  }
+
+  void check_lamp(const Line& line, bool before_help) {
+    const bool by_polarity = shows_messages_by_polarity(country_);
+    const std::string& card = slots_[line.slot].fitting.card;
+    if (const std::string why = line_model_.lamp_left_out(line, card, by_polarity, exemptions_);
+        !why.empty()) {
+      if (before_help) ++left_out_["lamps, " + why];
+      return;
+    }
+    ++checked_[before_help ? "lamps" : "closing lamps"];
+    const bool slc = line.chip == "no chip";
+    write(by_polarity && !slc ? "do reversal check" : "do lamp check", line);
   }
 
   fuzz::Grammar stories_;
@@ -571,15 +970,23 @@ class Planner {
   std::array<Slot, slot_count> slots_;
   Exemptions exemptions_;
   LineModel line_model_;
+  StoryChecks story_checks_;
+  std::map<unsigned, CheckingStory> checking_;
+  std::array<std::optional<WaitingStory>, slot_count> waiting_;
+  TrunkChecks trunk_checks_;
+  std::vector<std::pair<Milliseconds, Milliseconds>> faults_;  // their stories' first and last steps
   std::vector<Line> lines_at_load_;
   std::multimap<Milliseconds, Due> agenda_;
-  unsigned stories_begun_ = 0;
+  std::multimap<Milliseconds, unsigned> open_loop_checks_;  // of a port: an open loop or a thermal rest
   Touches touches_;
   std::map<std::pair<unsigned, unsigned>, Watch> watches_;  // by port and story
   std::map<unsigned, Watch> codec_watches_;                 // by slot
   Milliseconds now_ = 0;
   Steps script_;
   std::array<int64_t, port_count> start_types_{};  // a trunk's, from the settings of its card's set-up
+  // A port's trunk parameters as its set-up sent them, or the line processor's own before any set-up.
+  std::array<std::string, port_count> parameters_ =
+      filled(std::string("06 07 04 06 05 03 00 00 00 00 06 00 00"));
   std::map<std::string, unsigned> checked_;
   std::map<std::string, unsigned> left_out_;
 };

@@ -11,12 +11,19 @@ namespace {
 
 constexpr unsigned lines_per_codec = 4;
 
-class TrunkCodec : public Codec {
+class TrunkCodec : public Codec, public TrunkCircuits {
  public:
   TrunkCodec(Card& card, uint16_t offset, unsigned first_position, std::optional<unsigned> place)
       : Codec(card, {offset, first_position}, place) {
     for (unsigned channel = 0; channel < lines_per_codec; ++channel)
       lines_.emplace_back(card, position(channel));
+  }
+
+  std::optional<std::string> shown(unsigned port) const override {
+    for (const TrunkLine& line : lines_) {
+      if (line.port() == port) return std::string("loop ") + (line.loop_closed() ? "closed" : "open");
+    }
+    return std::nullopt;
   }
 
  private:

@@ -1,5 +1,6 @@
 // The trunk cards whose circuits each have a line register and a path register. What a line register reads
 // comes from the wires and has nothing to do with what was written to it.
+#include <algorithm>
 #include <bitset>
 #include <utility>
 
@@ -27,11 +28,14 @@ constexpr uint8_t dial_command = 0x20;
 
 constexpr uint8_t path_connected = 0x80;
 constexpr uint8_t lowest_path_code = 0xA0;  // what lies below carries a channel
+constexpr uint8_t first_path_code = 0xC0;   // and the second lies below it
 
 struct Circuit {
   TrunkLine wires;
   uint8_t line = 0;
   bool path = false;
+  uint8_t channel = 0;
+  std::array<std::optional<uint8_t>, 2> codes;  // the first and the second, since the last reset
   bool answering = false;
   bool ringing = false;
 
@@ -66,7 +70,9 @@ uint8_t did_dod(const Circuit& c) {
                   : bits(c.has(FarSignal::seizure), false, c.has(FarSignal::ground));
 }
 
-class RegisterTrunks : public Device {
+std::string code_text(std::optional<uint8_t> code) { return code ? format("%02X", *code) : "--"; }
+
+class RegisterTrunks : public Device, public TrunkCircuits {
  public:
   RegisterTrunks(Card& card, Detectors detectors, Detectors fourth)
       : Device(card), detectors_(detectors), fourth_(fourth) {
@@ -97,9 +103,20 @@ class RegisterTrunks : public Device {
     }
   }
 
+  std::optional<std::string> shown(unsigned port) const override {
+    const auto circuit = std::ranges::find(circuits_, port, [](const Circuit& c) { return c.wires.port(); });
+    if (circuit == circuits_.end()) return std::nullopt;
+    const std::string path = circuit->path ? format("on channel %u", circuit->channel) : "off";
+    return format("loop %s line %02X path %s codes %s %s answer %s ringing %s",
+                  circuit->wires.loop_closed() ? "closed" : "open", circuit->line, path.c_str(),
+                  code_text(circuit->codes[0]).c_str(), code_text(circuit->codes[1]).c_str(),
+                  on_off(circuit->answering), on_off(circuit->ringing));
+  }
+
   void reset_changed(bool /*held*/) override {
     diallers_ = {};
     for (Circuit& circuit : circuits_) {
+      circuit.codes = {};
       write_line(circuit, 0);
       write_path(circuit, 0);
       set_answer(circuit, false);
@@ -133,8 +150,12 @@ class RegisterTrunks : public Device {
 
   static void write_path(Circuit& circuit, uint8_t value) {
     const unsigned port = circuit.wires.port();
-    if (value >= lowest_path_code) return trace("trunk %u path code %02X", port, value);
+    if (value >= lowest_path_code) {
+      circuit.codes[value >= first_path_code ? 0 : 1] = value;
+      return trace("trunk %u path code %02X", port, value);
+    }
     const bool on = (value & path_connected) != 0;
+    circuit.channel = value & 0x1F;
     if (std::exchange(circuit.path, on) == on) return;
     on ? trace("trunk %u path on channel %u", port, value & 0x1F) : trace("trunk %u path off", port);
   }

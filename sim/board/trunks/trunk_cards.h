@@ -5,5 +5,6 @@ namespace sim {
 
 void install_register_trunks();
 void install_codec_trunks();
+void install_trunk_show();
 
 }  // namespace sim

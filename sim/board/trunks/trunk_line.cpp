@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "sim/board/board.h"
+#include "sim/board/trunks/trunk_cards.h"
 #include "sim/kernel/trace.h"
+#include "sim/script/command.h"
 
 namespace sim {
 namespace {
@@ -17,6 +19,17 @@ struct FarEnd {
 
 std::array<FarEnd, slot_count * board::ports_per_slot> far_ends;
 
+// Traced as `trunk N shows loop closed ...`, or `trunk N shows nothing` where no trunk circuit serves it.
+void show(const script::Arguments& arguments) {
+  const unsigned port = arguments.number("port");
+  const Card* card = board::card(board::locate(port).slot);
+  for (const TrunkCircuits* circuits :
+       card != nullptr ? card->find<TrunkCircuits>() : std::vector<TrunkCircuits*>{}) {
+    if (const auto shown = circuits->shown(port)) return trace("trunk %u shows %s", port, shown->c_str());
+  }
+  trace("trunk %u shows nothing", port);
+}
+
 }  // namespace
 
 void TrunkLine::set_loop(bool closed) {
@@ -28,5 +41,9 @@ void TrunkLine::set_loop(bool closed) {
 bool TrunkLine::has(FarSignal signal) const { return far_ends[port_][signal]; }
 
 void TrunkLine::apply(unsigned port, FarSignal signal, bool on) { far_ends.at(port)[signal] = on; }
+
+void install_trunk_show() {
+  script::define("trunk <port:64..191> show", "traces what the circuit puts on the wires now", show);
+}
 
 }  // namespace sim

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include "sim/board/card.h"
 
@@ -32,6 +34,14 @@ class TrunkLine {
  private:
   unsigned port_;
   bool closed_ = false;
+};
+
+// A card's model whose circuits are trunks tells what one of them puts on the wires now.
+class TrunkCircuits {
+ public:
+  virtual ~TrunkCircuits() = default;
+  // Nothing where the port is none of its circuits.
+  virtual std::optional<std::string> shown(unsigned port) const = 0;
 };
 
 }  // namespace sim

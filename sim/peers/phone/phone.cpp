@@ -21,7 +21,13 @@ PhoneLink* link_at(unsigned port) {
   return line ? static_cast<PhoneLink*>(&line->end()) : nullptr;
 }
 
-void put(unsigned port, const Terminal& terminal) {
+// What the stories have withheld stays withheld, whatever is plugged in, until they resume it.
+void put(unsigned port, Terminal terminal) {
+  const Terminal& socket = terminal_at(port);
+  terminal.withholds_acks = socket.withholds_acks;
+  terminal.withholds_keep_alives = socket.withholds_keep_alives;
+  terminal.withholds_type = socket.withholds_type;
+  terminal.withholds_version = socket.withholds_version;
   terminal_at(port) = terminal;
   if (PhoneLink* link = link_at(port)) link->plug_changed(port);
 }
@@ -36,11 +42,11 @@ void plug(const Arguments& a) {
 
 void withhold(const Arguments& a) {
   Terminal& terminal = terminal_at(a.number("port"));
-  const bool withheld = a.is("mode", "withhold");
-  if (a.is("what", "acks")) terminal.withholds_acks = withheld;
-  if (a.is("what", "keep-alives")) terminal.withholds_keep_alives = withheld;
-  if (a.is("what", "type")) terminal.withholds_type = withheld;
-  if (a.is("what", "version")) terminal.withholds_version = withheld;
+  const auto change = [&](unsigned& count) { a.is("mode", "withhold") ? ++count : count -= count > 0; };
+  if (a.is("what", "acks")) change(terminal.withholds_acks);
+  if (a.is("what", "keep-alives")) change(terminal.withholds_keep_alives);
+  if (a.is("what", "type")) change(terminal.withholds_type);
+  if (a.is("what", "version")) change(terminal.withholds_version);
 }
 
 // Without a terminal and a line to it, nothing happens.

@@ -13,11 +13,12 @@ struct Terminal {
   uint8_t rate = 0;
   bool capable = false;  // of carrying a CTI module
 
-  // What it leaves undone
-  bool withholds_acks = false;
-  bool withholds_keep_alives = false;
-  bool withholds_type = false;
-  bool withholds_version = false;
+  // What it leaves undone: each until it has been resumed as often as it was withheld, so that overlapping
+  // stories keep it undone until the last of them resumes it. A terminal plugged in takes them over.
+  unsigned withholds_acks = 0;
+  unsigned withholds_keep_alives = 0;
+  unsigned withholds_type = 0;
+  unsigned withholds_version = 0;
 };
 
 Terminal& terminal_at(unsigned port);

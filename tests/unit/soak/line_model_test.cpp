@@ -13,6 +13,10 @@ namespace {
 constexpr unsigned port = 66;
 const Line slac{.slot = 1, .port = port, .kind = "station", .chip = "codec"};
 const Line vinetic{.slot = 1, .port = port, .kind = "vxt station", .chip = "vxt"};
+const Fitting vxt8{.card = "vxt8", .lines = {vinetic}};
+// The SLC hybrid has no lamps.
+const Fitting hybrid_slc{.card = "hybrid-slc", .lines = {{.slot = 1, .port = port, .kind = "station"}}};
+const Line duslic{.slot = 1, .port = port, .kind = "station", .chip = "dxt"};
 
 struct Case {
   const char* story;  // steps at the given times, in ms: "100 line lift", "200 send 0C/4 port 66 00"
@@ -24,11 +28,10 @@ struct Case {
   const char* feed = "on";
 };
 
-const Exemptions exemptions(0);
-
-// The model after the story, and the time of its last step.
-std::pair<LineModel, Milliseconds> follow(const char* story) {
+// The model after the story's steps, and the time of the last.
+std::pair<LineModel, Milliseconds> played(const std::string& story) {
   LineModel model;
+  Exemptions exemptions(0);
   Milliseconds now = 0;
   for (std::string step : fuzz::split(story, ';')) {
     step.erase(0, step.find_first_not_of(' '));
@@ -37,24 +40,27 @@ std::pair<LineModel, Milliseconds> follow(const char* story) {
     const std::string rest = step.substr(space + 1);
     if (rest == "chip fault") {
       model.chip_fault(1);
-    } else if (rest == "ground fault") {
+    } else if (rest.starts_with("dxt ")) {
       model.chip_fault(1);
-      model.disabled_by_chip(port);
+      model.follow_dxt(sim::script::split_words(rest), now);
     } else if (rest == "pulled") {
       model.pulled(1);
     } else if (rest == "fitted") {
-      model.fitted(1, {}, now);
+      model.fitted(1, vxt8, now);
+    } else if (rest == "fitted hybrid-slc") {
+      model.fitted(1, hybrid_slc, now);
     } else if (const auto sent = sent_by(rest)) {
       model.follow(*sent, exemptions, now);
+      exemptions.follow(*sent, now);
     } else {
       model.follow_line(sim::script::split_words(rest), now, 0);
     }
   }
-  return {model, now};
+  return {std::move(model), now};
 }
 
 StationState play(const Case& a_case) {
-  auto [model, now] = follow(a_case.story);
+  auto [model, now] = played(a_case.story);
   return model.expected(a_case.line, a_case.by_polarity, now + 120'000);
 }
 
@@ -96,9 +102,39 @@ TEST(LineModel, ExpectsWhatTheOrdersLeaveWhereTheStepsAreSure) {
        "off", "off"},
       {"100 send 0C/2 port 66 01; 200 pulled; 300 fitted; 400 send 0B/0 00 00; 2400 send 0C/2 port 66 00",
        "off", "off", "off"},
+      // The MP's reset holds the slot's reset line, and card supervision sees the card only after it, whether
+      // fitted before the reset or during it.
+      {"100 send 0C/2 port 66 01; 200 pulled; 300 fitted; 400 send 0B/2 00 00; 3400 send 0B/0 00 00; "
+       "3500 send 0C/2 port 66 00",
+       "*", "off", "off"},
+      {"100 send 0C/2 port 66 01; 200 pulled; 300 send 0B/2 00 00; 400 fitted; 2500 send 0B/0 00 00; "
+       "2600 send 0C/2 port 66 00",
+       "*", "off", "off"},
+      {"100 send 0C/2 port 66 01; 200 pulled; 300 fitted; 400 send 0B/2 00 00; 3400 send 0B/0 00 00; "
+       "6500 send 0C/2 port 66 00",
+       "off", "off", "off"},
+      // An activation that the line processor drops, under another number, activates nothing.
+      {"100 send 0C/2 port 66 01; 200 pulled; 300 fitted; 400 send 3C/3 01; 500 send 0B/0 00 00; "
+       "600 send 3C/3 00; 2600 send 0C/2 port 66 00",
+       "*", "off", "off"},
+      // Nor does an empty slot, once the MP has reset or activated it: the next card may show the lamp lit.
+      {"100 send 0C/2 port 66 01; 200 pulled; 3000 send 0B/2 00 00; 3500 send 0C/2 port 66 00; 5000 fitted; "
+       "5100 send 0B/0 00 00",
+       "*", "off", "off"},
+      {"100 send 0C/2 port 66 01; 200 pulled; 3000 send 0B/0 00 00; 3500 send 0C/2 port 66 00; 5000 fitted; "
+       "7100 send 0C/2 port 66 00",
+       "off", "off", "off"},
+      // A card without lamps keeps no lamp order: the port keeps what the card before it took, lit or dark.
+      {"100 send 0C/2 port 66 01; 200 pulled; 300 fitted hybrid-slc; 400 send 0B/0 00 00; "
+       "3000 send 0C/2 port 66 00; 4000 pulled; 4100 fitted; 4200 send 0B/0 00 00",
+       "*", "off", "off"},
+      {"100 pulled; 200 fitted hybrid-slc; 300 send 0B/0 00 00; 3000 send 0C/2 port 66 01; 4000 pulled; "
+       "4100 fitted; 4200 send 0B/0 00 00",
+       "off", "off", "off"},
       // A ground fault that its chip finds leaves the line unfed until the card sees a hang-up.
-      {"100 ground fault", "off", "off", "off", vinetic, false, "*"},
-      {"100 ground fault; 200 line 66 lift; 1000 line 66 hangup; 9000 line 66 lift; 10000 line 66 hangup",
+      {"100 line 66 lift; 5000 dxt 66 fault ground", "off", "off", "off", vinetic, false, "*"},
+      {"100 line 66 lift; 5000 dxt 66 fault ground; 6000 line 66 hangup; 9000 line 66 lift; 10000 line 66 "
+       "hangup",
        "off", "off", "off", vinetic, false, "on"},
       // The power control may have done anything.
       {"100 send 43/0 00 00", "*", "*", "*", vinetic, false, "*"},
@@ -111,12 +147,73 @@ TEST(LineModel, ExpectsWhatTheOrdersLeaveWhereTheStepsAreSure) {
   }
 }
 
+// A DuSLIC-xT line that its chip disables at rest stays unfed through lamp orders, a closure that its chip
+// reports and its neighbours' faults, and an open loop's end feeds it; anything else that may set the line
+// leaves it in doubt. Its speech path is off while on-hook, but after junk events of its chip or a closure
+// shorter than a tick, until the next hang-up.
+TEST(LineModel, KeepsADisabledDuslicLineUnfedAndItsPathOffOnHook) {
+  const struct {
+    const char* story;
+    const char* feed;
+    const char* path;
+  } cases[] = {
+      {"100 dxt 66 fault ground", "off", "off"},
+      {"100 dxt 66 fault ground; 200 send 0C/2 port 66 01; 300 send 0C/2 port 66 00", "off", "off"},
+      {"100 dxt 66 fault ground; 200 dxt 66 event 07 00 01 04 00 00 00 02; 210 dxt 66 event 07 00 01 04 00 "
+       "00 00 01",
+       "off", "*"},
+      {"100 dxt 66 fault ground; 200 dxt 66 event 07 01 01 04 00 00 00 02", "*", "*"},
+      {"100 dxt 66 fault ground; 300 send 0C/1 port 66 01 00", "*", "off"},
+      {"100 dxt 66 fault ground; 300 dxt 67 hangs", "*", "off"},
+      {"100 dxt 66 fault ground; 300 dxt 67 fault thermal", "off", "off"},
+      {"100 dxt 66 fault ground; 300 send 0C/0 port 66 01", "on", "off"},
+      {"100 dxt 67 restarts; 1000 dxt 66 fault ground", "*", "off"},
+      {"100 line 66 lift; 5000 dxt 66 fault ground", "*", "*"},
+      {"100 dxt 67 event times 3 01 02 03 04", "on", "*"},
+      {"100 dxt 67 event times 3 01 02 03 04; 200 line 66 lift; 2000 line 66 hangup", "on", "off"},
+      {"100 line 66 lift", "on", "*"},
+      {"100 line 66 close for 5ms", "on", "*"},
+      {"100 line 66 close for 20ms", "on", "off"},
+  };
+  for (const auto& a_case : cases) {
+    auto [model, now] = played(a_case.story);
+    const StationState state = model.expected(duslic, false, now + 120'000);
+    EXPECT_EQ(state.feed + " " + state.path, std::string(a_case.feed) + " " + a_case.path) << a_case.story;
+  }
+}
+
+// A loop that the MP opens stays unfed until shortly before its time is up, whatever the line's chip does,
+// unless the MP may have ended it: by another order for the line, or a reset, or after junk.
+TEST(LineModel, KnowsWhenALoopThatTheMpOpenedIsSurelyStillOpen) {
+  const struct {
+    const char* story;
+    Milliseconds at;
+    bool open;
+  } cases[] = {
+      {"100 send 0C/0 port 66 32", 4'800, true},
+      {"100 send 0C/0 port 66 32", 5'000, false},
+      {"100 send 0C/0 port 66 32; 2000 dxt 66 restarts; 2100 dxt 66 fault thermal; 2200 send 0C/2 port 66 01",
+       4'000, true},
+      {"100 send 0C/0 port 66 32; 2000 send 0C/1 port 66 01 00", 4'000, false},
+      {"100 send 0C/0 port 66 32; 2000 send 0B/2 00 00", 4'000, false},
+      {"100 send 0C/0 port 66 32; 2000 send 2D/0 port 64", 4'000, false},
+      {"100 send 0C/0 port 66 32; 2000 send 2D/0 port 130", 4'000, true},
+      {"100 send 0B/2 00 00; 2000 send 0C/0 port 66 32", 4'000, false},
+      {"100 send raw size 20 00; 2000 send 0C/0 port 66 32", 4'000, false},
+  };
+  for (const auto& a_case : cases) {
+    auto [model, now] = played(a_case.story);
+    EXPECT_EQ(model.surely_open(port, a_case.at), a_case.open) << a_case.story << " at " << a_case.at;
+  }
+}
+
 // An empty slot takes no activation, and a card that has come in no order before the MP activates it: a lamp
 // lit meanwhile may not show, so the lamp check leaves it out.
 TEST(LineModel, LeavesOutALampLitBeforeTheCardTakesOrders) {
+  const Exemptions exemptions(0);
   for (const char* story : {"100 pulled; 200 send 0B/0 00 00; 300 send 0C/2 port 66 01; 400 fitted",
                             "100 pulled; 200 fitted; 300 send 0C/2 port 66 01; 400 send 0B/0 00 00"}) {
-    const auto [model, now] = follow(story);
+    const auto [model, now] = played(story);
     EXPECT_TRUE(model.left_lit(port)) << story;
     EXPECT_NE(model.lamp_left_out(vinetic, "vxt16", false, exemptions), "") << story;
   }

@@ -1,0 +1,137 @@
+#include "tests/soak/story_checks.h"
+
+#include <algorithm>
+#include <array>
+
+#include "sim/script/script.h"
+#include "tests/soak/exemptions.h"
+
+namespace soak {
+namespace {
+
+// How long after a step its line may still differ from what the story that checks it expects: a hang-up
+// until it is confirmed; an open loop until its time is up; heat or a ground key until the line's rest has
+// ended; a card's fault, restart or reset until it runs again.
+constexpr Milliseconds after_traffic = 3'000;
+constexpr Milliseconds after_card_fault = 30'000;
+constexpr Milliseconds after_line_protection = 65'000;
+
+struct Reach {
+  int slot = -1;  // -1: every line
+  int port = -1;  // -1: every line of the slot
+  Milliseconds lasting = after_card_fault;
+  bool none = false;
+};
+
+Reach of_port(int64_t port, Milliseconds lasting) {
+  if (port < 0) return {};
+  if (port >= port_count) return {.none = true};
+  return {.slot = static_cast<int>(slot_of(port)), .port = static_cast<int>(port), .lasting = lasting};
+}
+
+Reach of_slot(int64_t slot) {
+  if (slot < 0) return {};
+  return {.slot = static_cast<int>(slot % slot_count)};
+}
+
+// The line processor's own commands: a halt, the power, its number, its timing and its country.
+bool is_for_the_line_processor(int64_t id) {
+  return std::ranges::count(std::array{0x06, 0x08, 0x0A, 0x3C, 0x3F, 0x43}, id) > 0;
+}
+
+Reach of_command(const std::string& step) {
+  const auto sent = sent_by(step);
+  if (!sent || sent->id < 0 || is_for_the_line_processor(sent->id)) return {};
+  if (sent->id == card_command_id) {
+    const int64_t card = sent->byte(1);
+    return card < 0 || card >= slot_count ? Reach{} : of_slot(slot_of_card(static_cast<unsigned>(card)));
+  }
+  // The phones' display text goes to the phones only.
+  if (sent->port < 0) return sent->id == 0x3E ? Reach{.none = true} : Reach{};
+  // A card's restart, and a port's settings, which may bring its card up again.
+  if (sent->id == card_restart_id || sent->id == settings_id)
+    return sent->port >= port_count ? Reach{.none = true} : of_slot(slot_of(sent->port));
+  const bool open_loop = sent->id == station_command_id && sent->sub == station_open_loop;
+  return of_port(sent->port, open_loop ? after_card_fault : after_traffic);
+}
+
+Reach reach_of(const std::string& step) {
+  const std::vector<sim::script::Word> words = sim::script::split_words(step);
+  if (words.empty()) return {.none = true};
+  const std::string& verb = words[0].text;
+  const auto number = [&](size_t at) -> int64_t {
+    if (words.size() <= at || words[at].text.empty() ||
+        words[at].text.find_first_not_of("0123456789") != std::string::npos)
+      return -1;
+    return std::stol(words[at].text);
+  };
+  if (verb == "wait" || verb == "nothing" || is_check(step)) return {.none = true};
+  if (verb == "send") return of_command(step);
+  if (verb == "line" || verb == "phone" || verb == "trunk" || verb == "sound")
+    return of_port(number(1), after_traffic);
+  if (verb == "vxt" && words.size() > 1 && words[1].text == "slot") return of_slot(number(2));
+  if (verb == "vxt") return of_port(number(1), after_line_protection);
+  if (verb == "card" || verb == "slot") return of_slot(number(1));
+  if (verb == "dxt" || verb == "codec" || verb == "qdasl") {
+    const int64_t port = number(1);
+    return port < 0 ? Reach{} : port >= port_count ? Reach{.none = true} : of_slot(slot_of(port));
+  }
+  // The ISDN side, the voice DSP, the receivers and the fan touch no station line.
+  if (std::ranges::count(std::array{"kp", "dchan", "isdn", "dsp", "receivers", "fan"}, verb) > 0)
+    return {.none = true};
+  return {};
+}
+
+}  // namespace
+
+bool is_check(const std::string& step) {
+  if (step.starts_with("expect ") || step.starts_with("never ")) return true;
+  const std::vector<sim::script::Word> words = sim::script::split_words(step);
+  return words.size() == 3 && words[0].text == "line" && words[2].text == "show";
+}
+
+void StoryChecks::touched(unsigned story, const std::string& step, Milliseconds at) {
+  const Reach reach = reach_of(step);
+  if (reach.none) return;
+  touches_.push_back({story, at, at + reach.lasting, reach.slot, reach.port});
+}
+
+void StoryChecks::pulled(unsigned slot, Milliseconds at, Milliseconds until) {
+  touches_.push_back({0, at, until, static_cast<int>(slot), -1});
+}
+
+void StoryChecks::holds(unsigned story, const Line& line, Milliseconds from, Milliseconds until) {
+  holds_.push_back({story, line, from, until});
+}
+
+bool StoryChecks::holds_line(unsigned port, Milliseconds now) const {
+  return std::ranges::any_of(holds_, [&](const Hold& hold) {
+    return hold.line.port == port && hold.from <= now && now <= hold.until;
+  });
+}
+
+bool StoryChecks::holds_slot(unsigned slot, Milliseconds now) const {
+  return std::ranges::any_of(holds_, [&](const Hold& hold) {
+    return hold.line.slot == slot && hold.from <= now && now <= hold.until;
+  });
+}
+
+bool StoryChecks::holds_any(Milliseconds now) const {
+  return std::ranges::any_of(holds_, [&](const Hold& hold) { return hold.from <= now && now <= hold.until; });
+}
+
+bool StoryChecks::holds_during(Milliseconds from, Milliseconds until) const {
+  return std::ranges::any_of(holds_,
+                             [&](const Hold& hold) { return hold.from <= until && from <= hold.until; });
+}
+
+bool StoryChecks::undisturbed(unsigned story, const Line& line, Milliseconds since, Milliseconds now) const {
+  return std::ranges::none_of(touches_, [&](const Touch& touch) {
+    if (touch.story == story || touch.from > now || touch.until < since) return false;
+    if (touch.slot < 0) return true;
+    return static_cast<unsigned>(touch.slot) == line.slot &&
+           (touch.port < 0 || static_cast<unsigned>(touch.port) == line.port);
+  });
+}
+
+}  // namespace soak

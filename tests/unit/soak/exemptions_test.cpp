@@ -1,0 +1,268 @@
+// Which lines the soak leaves out of its check before the MP's help: a trunk module brought up again while
+// its codec was at fault, and its card pulled and put back; a codec whose clock set-up reads back wrong while
+// its card is brought up, or soon after new attributes bring one of its modules up; a fitted card that no
+// activation has reached; a trunk whose port took junk trunk parameters.
+#include "tests/soak/exemptions.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace soak {
+namespace {
+
+Line trunk(unsigned port) { return {.slot = 1, .port = port, .kind = "loop", .chip = "trm codec"}; }
+
+const Fitting universal_card{"uni bri trm dxt", {trunk(68), trunk(69), trunk(70), trunk(71)}};
+
+struct Case {
+  const char* what;
+  bool codec_fault;    // the codec answers nothing from 1 s to 30 s
+  Milliseconds away;   // the card is out from 40 s for so long
+  bool may_go_unseen;  // as the plan judges it from that time
+  const char* why;     // the trunk is left out, or checked
+};
+
+TEST(Exemptions, KeepAModuleGivenUpWhileItsCardMayNotBeSeenToHaveGone) {
+  const Case cases[] = {
+      {"failed, put back unseen", true, 900, true, "a reset"},
+      {"failed, changed for a new card", true, 30'000, false, ""},
+      {"ran, put back unseen", false, 900, true, ""},
+  };
+  for (const Case& a_case : cases) {
+    SCOPED_TRACE(a_case.what);
+    Exemptions exemptions(0);
+    exemptions.fitted(1, universal_card, 0);
+    exemptions.started_up();
+    if (a_case.codec_fault) exemptions.codec_fault(71, 1'000, 30'000);
+    // New attributes bring the module up again, while its codec may still be at fault.
+    exemptions.follow(*sent_by("send 09/3 port 68 03 17 7A 00"), 10'000);
+    exemptions.pulled(1, a_case.may_go_unseen);
+    exemptions.fitted(1, universal_card, 40'000 + a_case.away);
+    exemptions.follow(*sent_by("send 0B/0 00 00"), 42'000 + a_case.away);
+    EXPECT_EQ(exemptions.needs_help(trunk(69)), a_case.why);
+    EXPECT_EQ(exemptions.waits_for_reset(1), *a_case.why != '\0');
+  }
+}
+
+// New trunk attributes bring up again only the trunk module that they are for: a codec fault that begins soon
+// after leaves the card's other modules in the check.
+TEST(Exemptions, LeaveOutOnlyTheModuleThatNewTrunkAttributesBringUp) {
+  const Line slm{.slot = 1, .port = 64, .kind = "station", .chip = "slm codec"};
+  const Line trm{.slot = 1, .port = 69, .kind = "loop", .chip = "trm codec"};
+  for (const Line& faulty : {slm, trm}) {
+    SCOPED_TRACE(faulty.chip);
+    Exemptions exemptions(0);
+    exemptions.fitted(1, {"uni slm trm dxt", {slm, trm}}, 0);
+    exemptions.started_up();
+    exemptions.follow(*sent_by("send 09/3 port 69 03 17 7A 00"), 60'000);
+    exemptions.codec_fault(faulty.port, 65'000, 80'000);
+    EXPECT_EQ(exemptions.needs_help(slm), "");
+    EXPECT_EQ(exemptions.needs_help(trm), faulty.port == trm.port ? "a bring-up under a codec fault" : "");
+  }
+}
+
+// A wrong read-back of the clock set-up fails the bring-up of an SLM module, and is taken to fail a hybrid's,
+// but fails that of a SLAC card, a QSLAC card or a trunk module only while the console may trace read-backs.
+TEST(Exemptions, LeaveOutACardBroughtUpUnderAWrongClockReadBackOnlyWhereItCounts) {
+  const Line slm{.slot = 1, .port = 64, .kind = "station", .chip = "slm codec"};
+  const Line trm{.slot = 1, .port = 64, .kind = "loop", .chip = "trm codec"};
+  const struct {
+    Fitting fitting;
+    bool console;  // a line that may be typed at the console comes in
+    const char* why;
+  } cases[] = {
+      {{"slac16", {{.slot = 1, .port = 64, .kind = "station", .chip = "codec"}}}, false, ""},
+      {{"qslac8", {{.slot = 1, .port = 64, .kind = "loop", .chip = "codec"}}}, false, ""},
+      {{"uni trm slm dxt", {trm}}, false, ""},
+      {{"uni trm slm dxt", {trm}}, true, "a bring-up under a codec fault"},
+      {{"uni slm trm dxt", {slm}}, false, "a bring-up under a codec fault"},
+      {{"hybrid-slac", {{.slot = 1, .port = 64, .kind = "station", .chip = "hybrid codec"}}},
+       false,
+       "a bring-up under a codec fault"},
+  };
+  for (const auto& a_case : cases) {
+    SCOPED_TRACE(a_case.fitting.card);
+    Exemptions exemptions(0);
+    exemptions.fitted(1, a_case.fitting, 0);
+    exemptions.clock_read_back_fault(64, 1'000, 30'000);
+    exemptions.started_up();
+    if (a_case.console) exemptions.follow(*sent_by("send 43/2 54 52 4B 20 45 00"), 40'000);
+    EXPECT_EQ(exemptions.needs_help(a_case.fitting.lines.front()), a_case.why);
+    EXPECT_EQ(exemptions.waits_for_reset(1), *a_case.why != '\0');
+  }
+}
+
+// Only the MP's activation admits a fitted card to the line power: one sent while the ports have other
+// numbers is dropped, and a reset admits none. Trunks draw no line power.
+TEST(Exemptions, LeaveOutAFittedCardUntilAnActivationIsTaken) {
+  const Line phone{.slot = 2, .port = 132, .kind = "phone", .chip = "qdasl"};
+  const Line loop{.slot = 2, .port = 128, .kind = "loop", .chip = ""};
+  const struct {
+    const char* what;
+    Fitting fitting;
+    std::vector<const char*> steps;
+    const char* why;
+  } cases[] = {
+      {"activated", {"uni none dlm bri", {phone}}, {"send 0B/0 00 01"}, ""},
+      {"activated under other numbers, then reset",
+       {"uni none dlm bri", {phone}},
+       {"send 3C/3 01", "send 0B/0 00 01", "send 3C/3 00", "send 0B/2 00 01"},
+       "an activation"},
+      {"reset, then activated", {"uni none dlm bri", {phone}}, {"send 0B/2 00 01", "send 0B/0 00 01"}, ""},
+      {"a trunk card reset", {"loop4", {loop}}, {"send 0B/2 00 01"}, ""},
+  };
+  for (const auto& a_case : cases) {
+    SCOPED_TRACE(a_case.what);
+    Exemptions exemptions(0);
+    exemptions.started_up();
+    exemptions.fitted(2, a_case.fitting, 100'000);
+    Milliseconds now = 101'000;
+    for (const char* step : a_case.steps) exemptions.follow(*sent_by(step), now += 1'000);
+    EXPECT_EQ(exemptions.needs_help(a_case.fitting.lines.front()), a_case.why);
+    EXPECT_EQ(exemptions.waits_for_help(2), *a_case.why != '\0');
+  }
+}
+
+// Junk trunk parameters (09/0) leave a trunk in the check while they let its call go as its set-up's did: a
+// loop-start or ground-start trunk's ring detection time within the call's second and no caller ID before the
+// first ring; an E&M trunk's start type, and the times that its call reads within what it waits for. Any
+// other trunk waits for the MP's settings.
+TEST(Exemptions, LeaveOutATrunkOnlyWhereJunkParametersChangeItsCall) {
+  constexpr const char* left_out = "junk settings of the port";
+  const struct {
+    const char* card;
+    const char* kind;
+    const char* steps;  // the set-up's and the junk, separated by `;`
+    const char* why;
+  } cases[] = {
+      {"loop4", "loop", "send 09/0 port 64 00 00 00 00 00 00 00 00 00 00 00 00 00 00", ""},
+      {"ground", "ground", "send 09/0 port 64 FF FF FF 08 FF FF FF 00 FF FF FF FF FF FF", ""},
+      {"loop4", "loop", "send 09/0 port 64 06 07 04 09 05 03 00 00 00 00 06 00 00", left_out},
+      {"ground", "ground", "send 09/0 port 64 06 07 04 06 05 03 00 01 00 00 06 00 00", left_out},
+      {"loop4", "loop", "send 09/0 port 64 06 07 04 06 05 03 00 02 00 00 06 00 00", ""},
+      // The time set back by a later command.
+      {"loop4", "loop", "send 09/0 port 64 00 00 00 1F; send 09/0 port 64 00 00 00 03", ""},
+      // Of another length, or cut short: taken or not, or read from what follows.
+      {"loop4", "loop", "send 09/0 port 64 len 12 00 00 00 05", left_out},
+      {"loop4", "loop", "send 09/0 port 64 len 12 00 00 00 06", ""},
+      {"loop4", "loop", "send 09/0 port 64 00 00 \"x\"", left_out},
+      {"loop4", "loop", "send raw size 30 00 00 40 00 1C 00 00 00 09 00 00 00 00 06", ""},
+      {"loop4", "loop", "send raw size 30 00 00 40 00 1C 00 00 00 09 00 00 00 00 0C", left_out},
+      // Under another line processor's number it may be taken or dropped.
+      {"loop4", "loop", "send 3C/3 01; send 09/0 port 64 00 00 00 05; send 3C/3 00", left_out},
+      {"loop4", "loop", "send 3C/3 01; send 09/0 port 64 00 00 00 06; send 3C/3 00", ""},
+      // An E&M trunk set up with start type 2 (wink) or 3 (straight to talk).
+      {"em4", "tie", "send 09/0 port 64 06 07 04 06 05 03 02; send 09/0 port 64 00 00 1F 08 0C 03 02", ""},
+      {"em4", "tie", "send 09/0 port 64 06 07 04 06 05 03 02; send 09/0 port 64 06 07 04 06 05 03 01",
+       left_out},
+      {"em4", "tie", "send 09/0 port 64 06 07 04 06 05 03 02; send 09/0 port 64 06 07 04 06 05 04 02",
+       left_out},
+      {"em4", "tie", "send 09/0 port 64 06 07 04 06 05 03 02; send 09/0 port 64 06 07 04 06 0D 03 02",
+       left_out},
+      {"em4", "tie", "send 09/0 port 64 06 07 04 06 05 03 03; send 09/0 port 64 06 07 1F 06 05 1F 03",
+       left_out},
+      {"em4", "tie", "send 09/0 port 64 06 07 04 06 05 03 03; send 09/0 port 64 00 00 04 06 02 1F 03", ""},
+      // The DID/DOD card's and the DID trunks' calls read more.
+      {"diddod", "tie", "send 09/0 port 64 06 07 04 06 05 03 00; send 09/0 port 64 00 07 04 06 05 03 00",
+       left_out},
+      {"did", "did", "send 09/0 port 64 06 07 04 06 05 03 00; send 09/0 port 64 00 07 04 06 05 03 00",
+       left_out},
+  };
+  for (const auto& a_case : cases) {
+    SCOPED_TRACE(a_case.steps);
+    const Line trunk{.slot = 1, .port = 64, .kind = a_case.kind};
+    Exemptions exemptions(0);
+    const std::string steps = a_case.steps;
+    const size_t junk = a_case.card == std::string("em4") || a_case.card == std::string("diddod") ||
+                                a_case.card == std::string("did")
+                            ? steps.find("; ") + 2
+                            : 0;
+    if (junk > 0) exemptions.follow_set_up(*sent_by(steps.substr(0, junk - 2)), 64);
+    exemptions.fitted(1, {a_case.card, {trunk}}, 0);
+    exemptions.started_up();
+    for (size_t at = junk; at != std::string::npos;) {
+      const size_t end = steps.find("; ", at);
+      exemptions.follow(*sent_by(steps.substr(at, end - at)), 1'000);
+      at = end == std::string::npos ? end : end + 2;
+    }
+    EXPECT_EQ(exemptions.needs_help(trunk), a_case.why);
+  }
+}
+
+// Junk trunk timing (08/0) changes no trunk's call but where it times a ring-down trunk's rings: no call
+// dials out.
+TEST(Exemptions, LeaveOutOnlyTheRingDownTrunksAfterJunkTrunkTiming) {
+  const struct {
+    const char* junk;
+    bool ring_down_left_out;
+  } cases[] = {
+      {"send 08/0 00 00 00 1F 01 00 00 0C 1E", false},
+      {"send 08/0 00 00 00 21 00 00 00 02 1E", true},
+      {"send 08/0 00 00 00 21 00 00 00 0C", true},
+      {"send 08/0 len 12 00 00 00 21 00 00 00 0C 1E", false},
+  };
+  for (const auto& a_case : cases) {
+    SCOPED_TRACE(a_case.junk);
+    Exemptions exemptions(0);
+    exemptions.follow(*sent_by(a_case.junk), 1'000);
+    EXPECT_EQ(exemptions.needs_help({.slot = 1, .port = 64, .kind = "loop"}), "");
+    EXPECT_EQ(exemptions.needs_help({.slot = 1, .port = 64, .kind = "ringdown"}),
+              a_case.ring_down_left_out ? "junk trunk timing" : "");
+  }
+}
+
+// Junk that may have changed the country (0A/1) leaves out a line only where the country's selections change
+// its call: the stations' ring mode, the DID trunks' states, the spans' metering.
+TEST(Exemptions, LeaveOutOnlyTheLinesWhoseCallsTheJunkCountryChanges) {
+  const struct {
+    unsigned from;
+    const char* junk;
+    const char* left_out;  // the kinds of line
+  } cases[] = {
+      {5, "send 0A/1 00 0E", "cas span"},
+      {5, "send 0A/1 00 00", "station"},
+      {2, "send 0A/1 00 06", ""},
+      {2, "send 0A/1 00 0D", "did"},
+      {13, "send 0A/1 00 04", "did"},
+      {5, "send 0A/1 00 03 \"x\"", ""},
+      {5, "send 0A/1 len 9 00 00", "station did cas span"},
+  };
+  for (const auto& a_case : cases) {
+    SCOPED_TRACE(a_case.junk);
+    Exemptions exemptions(a_case.from);
+    exemptions.follow(*sent_by(a_case.junk), 1'000);
+    std::string left_out;
+    for (const char* kind : {"station", "loop", "tie", "ground", "ringdown", "did", "cas span"}) {
+      if (!exemptions.needs_help({.slot = 1, .port = 64, .kind = kind}).empty())
+        left_out += (left_out.empty() ? "" : " ") + std::string(kind);
+    }
+    EXPECT_EQ(left_out, a_case.left_out);
+  }
+}
+
+// Junk station timing (08/1) leaves the stations out where it may have changed their hook times or the first
+// cadence, with which their calls ring them.
+TEST(Exemptions, LeaveOutTheStationsOnlyWhereJunkTimingChangesTheirCalls) {
+  const struct {
+    const char* junk;
+    const char* why;
+  } cases[] = {
+      {"send 08/1 01 00 00 03 01 01 01 01", ""},
+      {"send 08/1 01 00 00 00 01 01 01 01", "junk station timing"},
+      {"send 08/1 01 00 00 00 04 02 04 1E", ""},
+      {"send 08/1 01 00 00 03 01 \"x\"", ""},
+      {"send 08/1 01 00 00 \"x\"", "junk station timing"},
+      {"send 08/1 00 00 00 64 05 23 50", "junk station timing"},
+      {"send 08/1 00 00 00 64 04 23 50", ""},
+  };
+  for (const auto& a_case : cases) {
+    SCOPED_TRACE(a_case.junk);
+    Exemptions exemptions(5);
+    exemptions.follow(*sent_by(a_case.junk), 1'000);
+    EXPECT_EQ(exemptions.needs_help({.slot = 1, .port = 64, .kind = "station"}), a_case.why);
+  }
+}
+
+}  // namespace
+}  // namespace soak
