@@ -26,9 +26,10 @@ constexpr Milliseconds board_reset_delay = 10'000;
 
 // A SLAC card that the MP activates, resets or restarts, or gives new station attributes, samples its lines
 // again once it has settled and programmed its codecs, unless a codec fault fails that; an activation while
-// it runs keeps its lines as they are. So does one fitted after the start-up.
-bool is_slac_card(const Fitting& fitting) {
-  return fitting.card == "slac8" || fitting.card == "slac16" || fitting.card == "hybrid-slac";
+// it runs keeps its lines as they are. So does one fitted after the start-up. An SLC card, with neither line
+// power nor a bring-up of its own, samples its lines whenever it is not held in reset.
+bool samples_soon(const Fitting& fitting) {
+  return std::ranges::count(std::array{"slac8", "slac16", "hybrid-slac", "slc8", "slc16"}, fitting.card) > 0;
 }
 
 // What the line processor starts with, and what the MP's restart sends again: the hook times in 10 ms, the
@@ -182,6 +183,14 @@ void Exemptions::pulled(unsigned number, bool may_go_unseen) {
   slot.codec_fault_until = {};
   slot.clock_read_back_fault = {};
   slot.needs_activation = false;
+  slot.activated_before_pull = slot.activated;
+  slot.powered_before_pull = slot.powered;
+}
+
+void Exemptions::put_back_unseen(unsigned number) {
+  Slot& slot = slots_[number];
+  slot.activated = slot.activated_before_pull;
+  slot.powered = slot.powered_before_pull;
 }
 
 void Exemptions::started_up() {
@@ -254,7 +263,7 @@ void Exemptions::note_bring_up(Slot& slot, bool again, Milliseconds now, std::op
     }
     slot.codecs_brought_up_by[place] = now + longest_codec_bring_up;
   }
-  const Milliseconds bring_up = is_slac_card(slot.fitting) ? longest_codec_bring_up : longest_bring_up;
+  const Milliseconds bring_up = samples_soon(slot.fitting) ? longest_codec_bring_up : longest_bring_up;
   slot.sampled_from = std::max(slot.sampled_from, now + bring_up);
 }
 
@@ -437,7 +446,7 @@ void Exemptions::follow_card_command(const Sent& sent, Milliseconds now) {
   if (sent.sub == card_activation && is_taken(sent)) slot.powered = true;
   if (brings_up) {
     note_bring_up(slot, is_taken(sent), now);
-  } else if (!is_slac_card(slot.fitting)) {
+  } else if (!samples_soon(slot.fitting)) {
     slot.sampled_from = now + longest_bring_up;
   }
   if (activates && number == 0) note_board_bring_up(sent, now);

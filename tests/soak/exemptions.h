@@ -28,6 +28,9 @@ class Exemptions {
   // A card comes in, or goes out and is put back or changed; one put back soon may not be seen to have gone.
   void fitted(unsigned slot, const Fitting& fitting, Milliseconds now);
   void pulled(unsigned slot, bool may_go_unseen);
+  // The card is back before card supervision could have seen it go: the line processor keeps its activation
+  // and its line power.
+  void put_back_unseen(unsigned slot);
   // The MP's bring-up activates every card and waits until each runs.
   void started_up();
 
@@ -109,6 +112,8 @@ class Exemptions {
     // Only the MP's activation (0B/0) admits a card to the line power, not its reset; a card whose lines draw
     // none is powered as it comes in.
     bool powered = true;
+    bool activated_before_pull = false;
+    bool powered_before_pull = false;
     Milliseconds sampled_from = 0;  // its lines' hooks
   };
 

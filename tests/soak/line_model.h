@@ -67,6 +67,10 @@ class LineModel {
   StationState expected(const Line& line, bool by_polarity, Milliseconds now);
   // Whether the station must show the MP's reversal of its call now, while the run goes on.
   bool shows_call_reversed(const Line& line, Milliseconds now) const;
+  // Whether the station is off-hook, but its card may not yet have confirmed the lift.
+  bool lift_unconfirmed(unsigned port, Milliseconds now) const {
+    return stations_[port].off_hook && !in_confirmed_call(stations_[port], now);
+  }
 
  private:
   // What the MP has left a station at. Where the steps do not say, `unknown` says why.

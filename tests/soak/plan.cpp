@@ -44,6 +44,9 @@ constexpr Milliseconds time_to_reseat = 4'000;
 // A card put back within this time may not be seen to have gone; one out for longer comes in as a new card,
 // which the MP's activation brings up.
 constexpr Milliseconds longest_unseen_reseat = 1'500;
+// Card supervision reads each slot every eighth pass of the main loop, 40 ms at the least, and believes an
+// empty one at its fourth read: a card put back sooner than this is surely never seen to have gone.
+constexpr Milliseconds surely_unseen_reseat = 900;
 // A card's insertion comes this long after the end of the watch of its pull.
 constexpr Milliseconds time_to_fit = 100;
 
@@ -166,6 +169,8 @@ class Planner {
     Milliseconds from;
     std::vector<std::pair<size_t, std::string>> placeholders;
     std::string at_end;
+    // The station was off-hook as it began, and its lift may not yet have been confirmed or reported.
+    bool unsure = false;
   };
 
   struct Slot {
@@ -263,14 +268,16 @@ class Planner {
     Steps steps;
     for (const auto& [at, step] : timed) steps.push_back(step);
     std::array<bool, slot_count> running{};
-    for (unsigned slot = 0; slot < slot_count; ++slot) running[slot] = exemptions_.runs(slot);
+    for (unsigned slot = 0; slot < slot_count; ++slot)
+      running[slot] = runs_unseen_[slot].value_or(exemptions_.runs(slot));
     touches_.story(number, steps, start, start + length, running);
     std::optional<Milliseconds> last_check;
     bool codec_fault = false;
     bool clock_read_back_fault = false;
     bool board_register_fault = false;
     for (auto& [at, step] : timed) {
-      if (!is_trunk_check(step) && !is_watch(step)) story_checks_.touched(number, step, start + at);
+      if (!is_trunk_check(step) && !is_watch(step) && !activates_running_card(step))
+        story_checks_.touched(number, step, start + at);
       if (is_check(step)) last_check = start + at;
       codec_fault = codec_fault || may_fail_bring_up(step);
       clock_read_back_fault =
@@ -388,6 +395,8 @@ class Planner {
         check_line_now(std::stoul(next.step.substr(check_line.size())) % port_count);
       } else if (is_watch(next.step)) {
         watch(next.step, next.story);
+      } else if (next.step.starts_with("reseat ")) {
+        reseat(next);
       } else if (is_trunk_check(next.step)) {
         check_story(next);
       } else if (plays(next)) {
@@ -474,6 +483,9 @@ class Planner {
       open->second.placeholders.emplace_back(
           script_.size(), sim::format(quiet ? "quiet port %u on" : "report due port %u within 3s", port));
       if (quiet) open->second.at_end = sim::format("quiet port %u off", port);
+      // A card that the MP has yet to activate reports nothing of a lift until it does.
+      if (quiet && (line_model_.lift_unconfirmed(port, now_) || !exemptions_.runs(slot_of(port))))
+        open->second.unsure = true;
       script_.push_back(sim::format("note %s", step.c_str()));
     }
   }
@@ -490,9 +502,14 @@ class Planner {
         line != fitted.end() && is_station(*line) && line->chip != "dxt" && line->chip != "vxt";
     // A card out of service reports nothing, but owes the reports that are due.
     const bool due = stretch.at_end.empty();
-    if (!sampled || (due && exemptions_.may_be_out_of_service(*line)) || exemptions_.renumbered() ||
-        touches_.line_touched(port, story, stretch.from, now_)) {
-      ++left_out_["reports, another story on the line"];
+    if (!sampled) return;
+    std::string why;
+    if (stretch.unsure) why = "a lift not yet reported";
+    if (why.empty() && due && exemptions_.may_be_out_of_service(*line)) why = "the card may need help";
+    if (why.empty() && (exemptions_.renumbered() || touches_.line_touched(port, story, stretch.from, now_)))
+      why = "another story on the line";
+    if (!why.empty()) {
+      ++left_out_["reports, " + why];
       return;
     }
     ++checked_["reports of a line"];
@@ -502,14 +519,12 @@ class Planner {
 
   // A pulled card reads all ones, which its codec check must not take for a lost clock: until the card is
   // back, nothing else that touches its codecs explains a codec alarm of the slot.
-  void watch_codecs_of_pulled(unsigned number, const Fitting& fitting, Milliseconds away) {
+  void watch_codecs_of_pulled(unsigned number, const Fitting& fitting, Milliseconds away, unsigned id) {
     constexpr Milliseconds longest_watch = 3'000;  // card supervision has taken the card out by then
     constexpr Milliseconds shortest_watch = 500;
     const bool watched =
         fitting.card == "slac8" || fitting.card == "slac16" ||
         std::ranges::any_of(fitting.lines, [](const Line& line) { return line.chip == "slm codec"; });
-    const unsigned id = story_checks_.new_story();
-    touches_.card_moved(id, number, now_, now_ + away);
     if (!watched || away < shortest_watch) return;
     codec_watches_[number] = {
         .story = id,
@@ -637,20 +652,25 @@ class Planner {
     slots_[slot].next.reset();
   }
 
-  void pull(unsigned number) {
+  // The card goes out, as the story `id`; it comes back after `reseated_after`, or as the dice say.
+  void pull(unsigned number, unsigned id, std::optional<Milliseconds> reseated_after = {}) {
     Slot& slot = slots_[number];
     if (slot.next) return;
     // brimod looks for its modules only when it is loaded: a card with one goes back as it was, as its
     // accesses would otherwise go unchecked for the rest of the run.
-    const bool reseated = dice_.one_in(2) || std::ranges::any_of(slot.fitting.lines, [](const Line& line) {
-                            return line.kind == "access pair";
-                          });
+    const bool reseated =
+        reseated_after || dice_.one_in(2) ||
+        std::ranges::any_of(slot.fitting.lines, [](const Line& line) { return line.kind == "access pair"; });
     slot.next = reseated ? slot.fitting : choose_fitting(number, dice_);
-    const Milliseconds away = reseated ? dice_.below(time_to_reseat) : time_to_change_cards;
+    const Milliseconds away = reseated_after ? *reseated_after
+                              : reseated     ? dice_.below(time_to_reseat)
+                                             : time_to_change_cards;
     slot.next_due = now_ + away;
     const bool may_go_unseen = reseated && away < longest_unseen_reseat;
+    // To the line processor a card that it never sees go runs on as it was.
+    if (reseated && away < surely_unseen_reseat) runs_unseen_[number] = exemptions_.runs(number);
     exemptions_.pulled(number, may_go_unseen);
-    story_checks_.pulled(number, now_, slot.next_due);
+    story_checks_.pulled(number, now_, slot.next_due, reseated_after ? id : 0);
     const Fitting pulled_card = slot.fitting;
     for (const Line& line : slot.fitting.lines) {
       if (may_go_unseen && needs_reset_when_reseated_unseen(line)) exemptions_.needs_reset(line.port);
@@ -669,9 +689,48 @@ class Planner {
     const bool quiet =
         !fault_under_way() && !story_checks_.holds_any(now_) &&
         trunk_checks_.untouched_since(number, now_ > command_in_flight ? now_ - command_in_flight : 0);
+    touches_.card_moved(id, number, now_, now_ + away);
     write("slot $slot empty", whole_card(number));
     check_pulled_trunks(pulled_lines, quiet);
-    watch_codecs_of_pulled(number, pulled_card, away);
+    watch_codecs_of_pulled(number, pulled_card, away, id);
+  }
+
+  // A story's `reseat $slot for T`: an SLC card, or a card whose codecs the codec check watches, loses
+  // contact for T, and is back. Only a story that checks its line does it, as no other then touches the card;
+  // any other card stays. The card is out for T of the script's time, as a check that waits, and the story's
+  // next step comes once it is back. A pulled card reads all ones, which is no lost clock: until card
+  // supervision may have seen it go, the MP hears of no codec alarm of the slot.
+  void reseat(const Due& due) {
+    const std::vector<sim::script::Word> words = sim::script::split_words(due.step);
+    const unsigned number = std::stoul(words[1].text) % slot_count;
+    const Milliseconds away = std::stoul(words[3].text);
+    const Fitting& card = slots_[number].fitting;
+    const bool slc = is_station(due.line) && due.line.chip == "no chip";
+    const bool watched_codecs = card.card == "slac8" || card.card == "slac16" || due.line.chip == "slm codec";
+    if (number == 0 || !(slc || watched_codecs) || !checking_.contains(due.story) || slots_[number].next)
+      return;
+    pull(number, due.story, away);
+    const Milliseconds watched = watched_codecs ? std::min(away, surely_unseen_reseat) : 0;
+    if (watched > 0) script_.push_back(sim::format("never %ums mp 1 42/F8 * data 00 0%u *", watched, number));
+    if (away > watched) script_.push_back(sim::format("wait %ums", away - watched));
+    ++checked_[slc ? "calls across a moment without contact" : "codec alarms of a pulled card"];
+    insert(number, *slots_[number].next);
+    if (runs_unseen_[number]) exemptions_.put_back_unseen(number);
+    begin("do activation", whole_card(number));
+    runs_unseen_[number].reset();
+  }
+
+  // The MP's activation of a card that the line processor never saw go, and that ran as it went, keeps its
+  // lines as they are, but for a DuSLIC-xT module's reset.
+  bool activates_running_card(const std::string& step) const {
+    const auto sent = sent_by(step);
+    if (!sent || sent->id != card_command_id || sent->sub != card_activation ||
+        !exemptions_.is_taken(*sent) || sent->byte(1) < 0 || sent->byte(1) >= slot_count)
+      return false;
+    const unsigned number = slot_of_card(static_cast<unsigned>(sent->byte(1)));
+    const bool dxt = std::ranges::any_of(slots_[number].fitting.lines,
+                                         [](const Line& line) { return line.chip == "dxt"; });
+    return runs_unseen_[number].value_or(false) && !dxt;
   }
 
   // A trunk card pulled out reads all ones until card supervision has believed the pull, which it tells with
@@ -701,7 +760,9 @@ class Planner {
     for (unsigned number = 1; number < slot_count; ++number) {
       if (!slots_[number].next || slots_[number].next_due > now_) continue;
       insert(number, *slots_[number].next);
+      if (runs_unseen_[number]) exemptions_.put_back_unseen(number);
       begin("do activation", whole_card(number));
+      runs_unseen_[number].reset();
     }
   }
 
@@ -742,7 +803,7 @@ class Planner {
       if (dice_.one_in(2)) begin("<" + line.kind + ">", line);
     }
     advance_to(now_ + dice_.below(longest_time_to_pull));
-    pull(number);
+    pull(number, story_checks_.new_story());
   }
 
   void make_trouble(Milliseconds duration) {
@@ -981,6 +1042,8 @@ class Planner {
   Touches touches_;
   std::map<std::pair<unsigned, unsigned>, Watch> watches_;  // by port and story
   std::map<unsigned, Watch> codec_watches_;                 // by slot
+  // Whether a card that the line processor never sees go, while it is out, ran as it went.
+  std::array<std::optional<bool>, slot_count> runs_unseen_{};
   Milliseconds now_ = 0;
   Steps script_;
   std::array<int64_t, port_count> start_types_{};  // a trunk's, from the settings of its card's set-up

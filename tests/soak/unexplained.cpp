@@ -53,7 +53,8 @@ Reach reach_of(const std::string& step, const std::array<bool, slot_count>& runn
   }
   if ((verb == "codec" || verb == "dxt" || verb == "vxt" || verb == "qdasl") && numbered)
     return {.port = static_cast<int>(std::stoul(words[1].text) % port_count), .chip = true};
-  if ((verb == "card" || verb == "slot") && numbered) return card(std::stoul(words[1].text));
+  if ((verb == "card" || verb == "slot" || verb == "reseat") && numbered)
+    return card(std::stoul(words[1].text));
   if (verb == "vxt" && words.size() >= 3 && is_number(words[2].text)) return card(std::stoul(words[2].text));
   // A flood holds up the main loop, and a raw record may name any port.
   const auto sent = sent_by(step);
