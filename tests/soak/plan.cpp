@@ -692,7 +692,8 @@ class Planner {
     touches_.card_moved(id, number, now_, now_ + away);
     write("slot $slot empty", whole_card(number));
     check_pulled_trunks(pulled_lines, quiet);
-    watch_codecs_of_pulled(number, pulled_card, away, id);
+    // A story that puts its card back watches its codecs itself, as the card is back before the watch ends.
+    if (!reseated_after) watch_codecs_of_pulled(number, pulled_card, away, id);
   }
 
   // A story's `reseat $slot for T`: an SLC card, or a card whose codecs the codec check watches, loses
