@@ -696,18 +696,20 @@ class Planner {
     if (!reseated_after) watch_codecs_of_pulled(number, pulled_card, away, id);
   }
 
-  // A story's `reseat $slot for T`: an SLC card, or a card whose codecs the codec check watches, loses
-  // contact for T, and is back. Only a story that checks its line does it, as no other then touches the card;
-  // any other card stays. The card is out for T of the script's time, as a check that waits, and the story's
-  // next step comes once it is back. A pulled card reads all ones, which is no lost clock: until card
-  // supervision may have seen it go, the MP hears of no codec alarm of the slot.
+  // A story's `reseat $slot for T`: an SLC card loses contact for T, and is back; with `watching codecs`, a
+  // card whose codecs the codec check watches. Only a story that checks its line does it, as no other then
+  // touches the card; any other card stays. The card is out for T of the script's time, as a check that
+  // waits, and the story's next step comes once it is back. A pulled card reads all ones, which is no lost
+  // clock: until card supervision may have seen it go, the MP hears of no codec alarm of the slot.
   void reseat(const Due& due) {
     const std::vector<sim::script::Word> words = sim::script::split_words(due.step);
     const unsigned number = std::stoul(words[1].text) % slot_count;
     const Milliseconds away = std::stoul(words[3].text);
     const Fitting& card = slots_[number].fitting;
-    const bool slc = is_station(due.line) && due.line.chip == "no chip";
-    const bool watched_codecs = card.card == "slac8" || card.card == "slac16" || due.line.chip == "slm codec";
+    const bool codecs = due.step.ends_with(" watching codecs");
+    const bool slc = !codecs && is_station(due.line) && due.line.chip == "no chip";
+    const bool watched_codecs =
+        codecs && (card.card == "slac8" || card.card == "slac16" || due.line.chip == "slm codec");
     if (number == 0 || !(slc || watched_codecs) || !checking_.contains(due.story) || slots_[number].next)
       return;
     pull(number, due.story, away);
