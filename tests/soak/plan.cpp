@@ -696,27 +696,25 @@ class Planner {
     if (!reseated_after) watch_codecs_of_pulled(number, pulled_card, away, id);
   }
 
-  // A story's `reseat $slot for T`: an SLC card loses contact for T, and is back; with `watching codecs`, a
-  // card whose codecs the codec check watches. Only a story that checks its line does it, as no other then
-  // touches the card; any other card stays. The card is out for T of the script's time, as a check that
-  // waits, and the story's next step comes once it is back. A pulled card reads all ones, which is no lost
-  // clock: until card supervision may have seen it go, the MP hears of no codec alarm of the slot.
+  // A story's `reseat $slot for T watching codecs`: a card whose codecs the codec check watches loses contact
+  // for T, and is back. Only a story that checks its line does it, as no other then touches the card; any
+  // other card stays. The card is out for T of the script's time, as a check that waits, and the story's next
+  // step comes once it is back. A pulled card reads all ones, which is no lost clock: until card supervision
+  // may have seen it go, the MP hears of no codec alarm of the slot.
   void reseat(const Due& due) {
     const std::vector<sim::script::Word> words = sim::script::split_words(due.step);
     const unsigned number = std::stoul(words[1].text) % slot_count;
     const Milliseconds away = std::stoul(words[3].text);
     const Fitting& card = slots_[number].fitting;
-    const bool codecs = due.step.ends_with(" watching codecs");
-    const bool slc = !codecs && is_station(due.line) && due.line.chip == "no chip";
     const bool watched_codecs =
-        codecs && (card.card == "slac8" || card.card == "slac16" || due.line.chip == "slm codec");
-    if (number == 0 || !(slc || watched_codecs) || !checking_.contains(due.story) || slots_[number].next)
-      return;
+        due.step.ends_with(" watching codecs") &&
+        (card.card == "slac8" || card.card == "slac16" || due.line.chip == "slm codec");
+    if (number == 0 || !watched_codecs || !checking_.contains(due.story) || slots_[number].next) return;
     pull(number, due.story, away);
-    const Milliseconds watched = watched_codecs ? std::min(away, surely_unseen_reseat) : 0;
-    if (watched > 0) script_.push_back(sim::format("never %ums mp 1 42/F8 * data 00 0%u *", watched, number));
+    const Milliseconds watched = std::min(away, surely_unseen_reseat);
+    script_.push_back(sim::format("never %ums mp 1 42/F8 * data 00 0%u *", watched, number));
     if (away > watched) script_.push_back(sim::format("wait %ums", away - watched));
-    ++checked_[slc ? "calls across a moment without contact" : "codec alarms of a pulled card"];
+    ++checked_["codec alarms of a pulled card"];
     insert(number, *slots_[number].next);
     if (runs_unseen_[number]) exemptions_.put_back_unseen(number);
     begin("do activation", whole_card(number));
