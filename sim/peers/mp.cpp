@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <utility>
 
 #include "sim/board/board.h"
 #include "sim/kernel/clock.h"
@@ -117,6 +119,52 @@ void flush(const std::string& path) {
   if (!outbox.records.empty()) outbox.retry.start(milliseconds(1), [path] { flush(path); });
 }
 
+// The soak's plan says for a while that nothing in the run could make the line processor tell of a port's
+// line, or of a slot's codecs: a report of one is a fault.
+std::set<uint16_t> quiet_ports;
+std::set<unsigned> slots_with_quiet_codecs;
+constexpr uint8_t codec_alarm = 0xF8;
+
+// A report that must come for a port before its timer runs out, as what the run did calls for one.
+struct DueReport {
+  bool pending = true;
+  Timer timer;
+};
+std::map<uint16_t, DueReport> due_reports;
+
+void await_report(const Arguments& a) {
+  const auto port = static_cast<uint16_t>(a.number("port"));
+  DueReport& due = due_reports[port];
+  due.pending = true;
+  due.timer.start(a.time("within"), [port] {
+    DueReport& late = due_reports[port];
+    if (std::exchange(late.pending, false))
+      complain("mp: no report of port %u came, which the run calls for", port);
+  });
+}
+
+void note_unexplained(uint8_t task, std::span<const uint8_t> record) {
+  if (record.size() <= header_length) return;
+  const uint16_t port = get_le16(record, 2);
+  if (task == call_task && due_reports.contains(port)) due_reports[port].pending = false;
+  if (task == call_task && quiet_ports.contains(port))
+    complain("mp: %02X/%02X of port %u, which nothing in the run explains", record[8], record[9], port);
+  const bool codec_fault = task == alarm_task && record[8] == alarm_id && record[9] == codec_alarm;
+  if (codec_fault && slots_with_quiet_codecs.contains(board::locate(port).slot))
+    complain("mp: codec alarm 42/F8 of port %u, which nothing in the run explains", port);
+}
+
+void keep_quiet(const Arguments& a) {
+  const bool on = a.is("state", "on");
+  if (a.has("port")) {
+    const auto port = static_cast<uint16_t>(a.number("port"));
+    on ? (void)quiet_ports.insert(port) : (void)quiet_ports.erase(port);
+  } else {
+    const unsigned slot = a.number("slot");
+    on ? (void)slots_with_quiet_codecs.insert(slot) : (void)slots_with_quiet_codecs.erase(slot);
+  }
+}
+
 void trace_report(uint8_t task, std::span<const uint8_t> record) {
   if (task == 18 || task == 19) {
     trace("envelope %u kind %u source %u index %u", get_le16(record, 4), get_le16(record, 0),
@@ -130,6 +178,7 @@ void trace_report(uint8_t task, std::span<const uint8_t> record) {
         hex(record.first(end).subspan(header_length)).c_str());
   if (task == alarm_task) note_alarm(record);
   if (task == config_task) note_cti_module(record);
+  note_unexplained(task, record);
 }
 
 void listen(const std::string& path, Fifo& fifo) {
@@ -250,6 +299,15 @@ void install() {
   script::define("await cards",
                  "lets a second pass, then waits until every fitted card runs, and a second more",
                  [](const Arguments&) { await_running_cards(); });
+  script::define("quiet port <port:0..65535> <state:on|off>",
+                 "while on, a report of the port to the call task is a complaint: nothing explains one",
+                 keep_quiet);
+  script::define("quiet codecs of slot <slot:0..2> <state:on|off>",
+                 "while on, a codec alarm (42/F8) of the slot is a complaint: nothing explains one",
+                 keep_quiet);
+  script::define("report due port <port:0..65535> within <within:time>",
+                 "complains unless a report of the port to the call task comes within that time",
+                 await_report);
   script::define(
       "alarms ended [except <slots:word>]",
       "fails while an alarm that the MP was told of has not been ended; `except 12` leaves out the "

@@ -24,6 +24,14 @@ constexpr Milliseconds longest_codec_bring_up = 15'000;
 // has read it; behind a flood of the MP's commands, that is under a second.
 constexpr Milliseconds board_reset_delay = 10'000;
 
+// A SLAC card that the MP activates, resets or restarts, or gives new station attributes, samples its lines
+// again once it has settled and programmed its codecs, unless a codec fault fails that; an activation while
+// it runs keeps its lines as they are. So does one fitted after the start-up. An SLC card, with neither line
+// power nor a bring-up of its own, samples its lines whenever it is not held in reset.
+bool samples_soon(const Fitting& fitting) {
+  return std::ranges::count(std::array{"slac8", "slac16", "hybrid-slac", "slc8", "slc16"}, fitting.card) > 0;
+}
+
 // What the line processor starts with, and what the MP's restart sends again: the hook times in 10 ms, the
 // make ratio, 10 pulses a second, and the ring-down times in seconds; and the ring cadences.
 constexpr std::array<int64_t, 4> default_hook_times{100, 4, 35, 80};
@@ -167,7 +175,9 @@ void Exemptions::fitted(unsigned number, const Fitting& fitting, Milliseconds no
   slot.out_of_service_from = 0;
   slot.power_overdrawn = false;
   slot.powered = !draws_line_power(fitting);
+  slot.sampled_from = 0;
   note_bring_up(slot, BringUp::may_run, now);
+  if (!started_up_) slot.sampled_from = now + longest_bring_up;  // the platform may hold up cards at load
   // Cabled again, its accesses' lines start down.
   for (const Line& line : fitting.lines) {
     if (line.kind == "access pair") access_line_lost(line.port);
@@ -198,9 +208,18 @@ void Exemptions::pulled(unsigned number, bool may_go_unseen, Milliseconds back) 
   slot.codec_faults = {};
   slot.clock_read_back_fault = {};
   slot.needs_activation = false;
+  slot.activated_before_pull = slot.activated;
+  slot.powered_before_pull = slot.powered;
+}
+
+void Exemptions::put_back_unseen(unsigned number) {
+  Slot& slot = slots_[number];
+  slot.activated = slot.activated_before_pull;
+  slot.powered = slot.powered_before_pull;
 }
 
 void Exemptions::started_up() {
+  started_up_ = true;
   for (Slot& slot : slots_) {
     slot.activated = slot.powered = true;
     slot.codecs_brought_up_from = slot.codecs_brought_up_by = {};
@@ -336,7 +355,8 @@ void Exemptions::note_bring_up(Slot& slot, BringUp how, Milliseconds now, std::o
         now > slot.reset_due_after[place] && !slot.bring_up_may_fail[place])
       slot.needs_reset[place] = false;
   }
-  slot.sampled_from = now + longest_bring_up;
+  const Milliseconds bring_up = samples_soon(slot.fitting) ? longest_codec_bring_up : longest_bring_up;
+  slot.sampled_from = std::max(slot.sampled_from, now + bring_up);
 }
 
 void Exemptions::story_ends(unsigned port, Milliseconds end, bool troubles_card) {
@@ -556,7 +576,7 @@ void Exemptions::follow_card_command(const Sent& sent, Milliseconds now) {
                         : sent.sub == card_reset ? BringUp::starts_over
                                                  : BringUp::runs;
     note_bring_up(slot, how, now);
-  } else {
+  } else if (!samples_soon(slot.fitting)) {
     slot.sampled_from = now + longest_bring_up;
   }
   if (activates && number == 0) note_board_bring_up(sent, now);
@@ -590,6 +610,14 @@ void Exemptions::follow_restart(const Sent& sent, Milliseconds now) {
   const bool surely = restarts_surely(sent, now);
   if (surely) slot.activated = true;
   note_bring_up(slot, surely ? BringUp::starts_over : BringUp::may_run, now, {}, true);
+}
+
+// Whether the line's card or module may be out of service until the MP's help.
+bool Exemptions::may_be_out_of_service(const Line& line) const {
+  const Slot& slot = slots_[line.slot];
+  const unsigned place = place_of(line.port);
+  return may_have_failed_bring_up(slot, place) || slot.needs_reset[place] || slot.needs_activation ||
+         !slot.powered || (line.slot == 0 && board_bring_up_may_fail_);
 }
 
 // Whether the trunk's call goes as its set-up's parameters let it, with those that junk has left. A ring or a

@@ -30,6 +30,9 @@ class Exemptions {
   // A card comes in, or goes out and is put back or changed; one put back soon may not be seen to have gone.
   void fitted(unsigned slot, const Fitting& fitting, Milliseconds now);
   void pulled(unsigned slot, bool may_go_unseen, Milliseconds back);
+  // The card is back before card supervision could have seen it go: the line processor keeps its activation
+  // and its line power.
+  void put_back_unseen(unsigned slot);
   // The MP's bring-up activates every card and waits until each runs.
   void started_up();
 
@@ -80,6 +83,13 @@ class Exemptions {
   // been sent again whole, junk before them, or a set-up that another line processor took, is no reason: a
   // trunk's attributes change no signal.
   std::string needs_help(const Line& line, bool parameters_sent_again = false) const;
+  bool may_be_out_of_service(const Line& line) const;
+  // Whether the MP's activation of the card in the slot keeps it as it is: it has been activated, and no
+  // bring-up of the card that an activation would try again may have failed.
+  bool runs(unsigned slot) const {
+    const Slot& card = slots_[slot];
+    return card.activated && (card.reset_only || std::ranges::count(card.bring_up_may_fail, true) == 0);
+  }
   // A card that waits for a reset or an activation ends its lines' alarms only once it runs again.
   bool waits_for_help(unsigned slot) const { return waits_for_reset(slot) || needs_activation_only(slot); }
   bool waits_for_reset(unsigned slot) const {
@@ -144,6 +154,8 @@ class Exemptions {
     // Only the MP's activation (0B/0) admits a card to the line power, not its reset; a card whose lines draw
     // none is powered as it comes in.
     bool powered = true;
+    bool activated_before_pull = false;
+    bool powered_before_pull = false;
     Milliseconds sampled_from = 0;  // its lines' hooks
   };
 
@@ -186,6 +198,7 @@ class Exemptions {
 
   std::array<Slot, slot_count> slots_{};
   bool renumbered_ = false;
+  bool started_up_ = false;
   std::optional<Milliseconds> board_reset_at_;  // or its activation after a failed bring-up
   Milliseconds board_register_fault_until_ = 0;
   bool board_bring_up_may_fail_ = false;

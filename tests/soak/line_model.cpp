@@ -18,6 +18,11 @@ constexpr Milliseconds longest_on_hook_time = 2'550;
 // Card supervision sees a card come in about 1.2 s after it is fitted, or after the release of its slot's
 // reset line; the MP's reset (0B/2) holds the line for 3 s, a universal card's 4 s.
 constexpr Milliseconds time_to_see_a_card = 2'000;
+// The MP's restart of a SLAC card holds it in reset, then lets its lines settle for six seconds before it
+// programs them: about nine seconds in all.
+constexpr Milliseconds longest_card_restart = 15'000;
+// The codec check looks at one slot each second, and programs a chip again at once.
+constexpr Milliseconds longest_codec_recovery = 5'000;
 constexpr Milliseconds longest_card_reset = 4'000;
 
 // A DuSLIC-xT chip's recovery, or its card's bring-up, sets each line as the MP's orders call for: a line
@@ -57,6 +62,9 @@ bool drives_no_station(int64_t id) {
              std::array{0x04, 0x05, 0x09, 0x0B, 0x0C, 0x0D, 0x36, 0x3B, 0x40, 0x41, 0x42, 0x43}, id) == 0;
 }
 
+// Commands for a port that leave its line's state as it is: paths, receivers, tones and conferences.
+bool keeps_line_state(int64_t id) { return id >= 0x00 && id <= 0x03; }
+
 // The chips whose lines the MP's reversal (0C/4) reverses: a SLAC card's and a VINETIC-xT's.
 bool reverses_by_order(const Line& line) {
   return line.chip == "codec" || line.chip == "hybrid codec" || line.chip == "vxt";
@@ -74,6 +82,7 @@ void LineModel::follow_line(const std::vector<sim::script::Word>& words, Millise
       verb != "open" && verb != "hangup")
     return;
   settle(lamp, now);
+  lamp.call_reversed = false;
   // A ring ends only once the card has confirmed the closure as an off-hook; a shorter one, or one that the
   // card cannot see while it is brought up, leaves it ringing on. Only a lift or a loop closed for good is
   // timed: after dial pulses, a flash or a loop opened for a while the ring is taken to go on.
@@ -98,6 +107,12 @@ void LineModel::follow_line(const std::vector<sim::script::Word>& words, Millise
   if (verb == "hangup") lamp.held_since.reset();
 }
 
+// A lift that its card has seen and confirmed, with the loop held closed since.
+bool LineModel::in_confirmed_call(const Station& station, Milliseconds now) const {
+  return station.off_hook && station.held_since &&
+         now >= *station.held_since + off_hook_time_ + off_hook_margin;
+}
+
 // A pending hang-up that its card has had time to confirm ends what its call left on the line, unless its
 // chip may have lost it; then only the next one does.
 void LineModel::settle(Station& station, Milliseconds now) const {
@@ -119,10 +134,15 @@ void LineModel::settle(Station& station, Milliseconds now) const {
 
 void LineModel::fitted(unsigned slot, const Fitting& fitting, Milliseconds now) {
   cards_[slot].seen_from = std::max(now, cards_[slot].held_until) + time_to_see_a_card;
+  cards_[slot].restarted_at.reset();
+  cards_[slot].set_up_lost_at.reset();
   for (unsigned port = 0; port < port_count; ++port) {
     if (slot_of(port) == slot) {
       without_lamps_[port] = true;
       stations_[port].unsettled_until = now + longest_chip_recovery;
+      // It confirms no lift of before it came in.
+      stations_[port].held_since.reset();
+      stations_[port].call_reversed = false;
     }
   }
   for (const Line& line : fitting.lines) {
@@ -204,9 +224,21 @@ void LineModel::follow_dxt(const std::vector<sim::script::Word>& words, Millisec
   }
 }
 
-void LineModel::chip_fault(unsigned slot) {
+// The codec check comes to each slot every third second; a SLAC card then programs the chip again and sets
+// its lines as their calls and the MP's orders call for, a reversed call reversed. Junk from the chip may
+// still have hidden a hang-up.
+void LineModel::codec_set_up_lost(unsigned slot, Milliseconds now) {
+  cards_[slot].set_up_lost_at = now;
   for (unsigned port = 0; port < port_count; ++port) {
     if (slot_of(port) == slot) stations_[port].release_unsure = true;
+  }
+}
+
+void LineModel::chip_fault(unsigned slot) {
+  for (unsigned port = 0; port < port_count; ++port) {
+    if (slot_of(port) != slot) continue;
+    stations_[port].release_unsure = true;
+    stations_[port].call_reversed = false;
   }
 }
 
@@ -237,11 +269,26 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
   }
   if (switches_any_lamp) return forget_all("junk from the MP");
   if (sent.id == card_command_id) return follow_card_command(sent, exemptions, now);
-  if (sent.port < 0 || sent.port >= port_count || leaves_lamps(sent.id)) return;
-  Station& lamp = stations_[sent.port];
-  settle(lamp, now);
+  if (sent.port < 0 || sent.port >= port_count) return;
   const int64_t first = sent.byte(0);
   const bool station = sent.id == station_command_id;
+  // The MP's restart of a card keeps its calls, and so do the call's paths and tones; any other command for
+  // the port may change its line's state, as caller ID or an open loop does.
+  const bool reversal = station && sent.plain && sent.sub == station_reversal;
+  const bool restart = sent.id == card_restart_id && sent.sub == 0;
+  if (!restart && !reversal && !keeps_line_state(sent.id)) stations_[sent.port].call_reversed = false;
+  if (sent.id == card_restart_id) restarted(slot_of(static_cast<unsigned>(sent.port)), now);
+  // New line attributes may bring the card up again, which ends its calls.
+  if (sent.id == settings_id) {
+    const unsigned slot = slot_of(static_cast<unsigned>(sent.port));
+    restarted(slot, now);
+    for (unsigned port = 0; port < port_count; ++port) {
+      if (slot_of(port) == slot) stations_[port].call_reversed = false;
+    }
+  }
+  if (leaves_lamps(sent.id)) return;
+  Station& lamp = stations_[sent.port];
+  settle(lamp, now);
   // A card that has come in takes no order until the MP activates it, nor before card supervision has seen it
   // come in, which clears its lines, and an empty slot none; a dark lamp or a stopped ring that the order
   // leaves as it was stays so. Once both, it keeps the orders while it is brought up: a ring is started once
@@ -258,8 +305,8 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
     lamp.lit = (first & 1) != 0;
     lamp.lit_since_release = lamp.lit_since_release || lamp.lit;
     lamp.unknown.clear();
-    // The card may keep the lamp that it had: a lamp lit before may still be lit.
-    if (bringing_up && lit_before && !lamp.lit) lamp.unknown = "a lamp switched before an activation";
+    // The card may keep the lamp that it had: a lamp lit before may still be lit; and one lit now may not be.
+    if (bringing_up && (lit_before || lamp.lit)) lamp.unknown = "a lamp switched before an activation";
     lamp.taken_from_lamp = false;
   } else if (station && sent.plain && first >= 0 && sent.sub == station_ring) {
     const bool stopped = lamp.ring_unknown.empty() && !lamp.ringing;
@@ -267,9 +314,10 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
     lamp.ring_ordered = first != 0;
     lamp.ring_unknown.clear();
     if (bringing_up && !(stopped && first == 0)) lamp.ring_unknown = "a ring ordered before an activation";
-  } else if (station && sent.plain && sent.sub == station_reversal) {
+  } else if (reversal) {
     lamp.taken_from_lamp = true;  // takes the line from its lamp
     lamp.reversal_ordered = true;
+    lamp.call_reversed = !bringing_up && in_confirmed_call(lamp, now) && lamp.reversal_unknown.empty();
     // A hang-up that its card has yet to confirm does not end a reversal ordered after it: a VINETIC-xT
     // reverses an idle line too, until the next call ends.
     lamp.released_at.reset();
@@ -279,6 +327,16 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
     if (lamp.lit) lamp.unknown = "junk from the MP";
   } else if (!station || !sent.plain || sent.sub == station_lamp || sent.sub > station_reversal) {
     forget(lamp, "junk from the MP");
+  }
+}
+
+// A lift that the card has not yet confirmed when it restarts is a new call once it runs again.
+void LineModel::restarted(unsigned slot, Milliseconds now) {
+  cards_[slot].restarted_at = now;
+  for (unsigned port = 0; port < port_count; ++port) {
+    Station& station = stations_[port];
+    if (slot_of(port) == slot && station.held_since && !in_confirmed_call(station, now))
+      station.held_since.reset();
   }
 }
 
@@ -368,6 +426,7 @@ void LineModel::follow_renumbered(const Sent& sent) {
 }
 
 void LineModel::forget(Station& station, const std::string& why) {
+  station.call_reversed = false;
   station.unknown = why;
   station.ring_unknown = why;
   station.reversal_unknown = why;
@@ -381,6 +440,7 @@ void LineModel::forget_lamps(unsigned slot, const std::string& why, bool brought
     Station& station = stations_[port];
     if (station.lit) station.unknown = why;
     if (station.ringing) station.ring_unknown = why;
+    station.call_reversed = false;
     station.surely_open_until.reset();
     station.fed_again_at.reset();
     station.surely_hot_until.reset();
@@ -439,6 +499,19 @@ std::string LineModel::lamp_left_out(const Line& line, const std::string& card, 
   return {};
 }
 
+// A SLAC card's call that the MP reversed shows the reversal now, as its card runs: the MP's restart of the
+// card, which takes about ten seconds, keeps it, and so does the codec check's programming of a chip again.
+// The lamps are not shown on a line off-hook.
+bool LineModel::shows_call_reversed(const Line& line, Milliseconds now) const {
+  const Station& station = stations_[line.port];
+  const std::optional<Milliseconds> restarted_at = cards_[line.slot].restarted_at;
+  const std::optional<Milliseconds> set_up_lost_at = cards_[line.slot].set_up_lost_at;
+  const bool slac = line.chip == "codec" || line.chip == "hybrid codec";
+  return slac && station.call_reversed && in_confirmed_call(station, now) &&
+         station.reversal_unknown.empty() && (!restarted_at || now >= *restarted_at + longest_card_restart) &&
+         (!set_up_lost_at || now >= *set_up_lost_at + longest_codec_recovery);
+}
+
 bool LineModel::is_settled(unsigned port) const {
   const Station& station = stations_[port % port_count];
   return station.feed_unknown.empty();
@@ -493,6 +566,8 @@ StationState LineModel::expected(const Line& line, bool by_polarity, Millisecond
     state.reversal = "off";
   } else if (!station.reversal_unknown.empty()) {
     doubt("reversal", station.reversal_unknown);
+  } else if (slac && station.call_reversed && in_confirmed_call(station, now)) {
+    state.reversal = "on";
   } else if (station.reversal_ordered && reverses_by_order(line)) {
     doubt("reversal", "a reversal ordered");
   } else if (shown_by_polarity && station.lit_since_release) {

@@ -36,6 +36,10 @@ class LineModel {
   void follow(const Sent& sent, const Exemptions& exemptions, Milliseconds now);
   // A fault of a card's chip or codec: junk from it may hide a hang-up or fake a lift.
   void chip_fault(unsigned slot);
+  // A codec of the card has lost its clock or a channel's set-up: the card's codec check programs it again.
+  void codec_set_up_lost(unsigned slot, Milliseconds now);
+  // A cleared channel leaves its line unfed until then, which may release the call on it.
+  void channel_cleared(unsigned port) { stations_[port].call_reversed = false; }
   // A step for a DuSLIC-xT chip (`dxt N ...`).
   void follow_dxt(const std::vector<sim::script::Word>& words, Milliseconds now);
   void fitted(unsigned slot, const Fitting& fitting, Milliseconds now);
@@ -61,6 +65,12 @@ class LineModel {
   // What the MP's last orders call for on a station that needs no help, in a country that shows a waiting
   // message `by_polarity` or not.
   StationState expected(const Line& line, bool by_polarity, Milliseconds now);
+  // Whether the station must show the MP's reversal of its call now, while the run goes on.
+  bool shows_call_reversed(const Line& line, Milliseconds now) const;
+  // Whether the station is off-hook, but its card may not yet have confirmed the lift.
+  bool lift_unconfirmed(unsigned port, Milliseconds now) const {
+    return stations_[port].off_hook && !in_confirmed_call(stations_[port], now);
+  }
 
  private:
   // What the MP has left a station at. Where the steps do not say, `unknown` says why.
@@ -94,6 +104,9 @@ class LineModel {
     std::optional<Milliseconds> held_since;   // the loop closed for good, where its card can see it
     std::optional<Milliseconds> released_at;  // a hang-up of a confirmed lift, until its card confirms it
     bool release_unsure = false;              // its chip may have lost the next hang-up
+    // The MP's reversal of a call that its card had confirmed: a SLAC card keeps it as long as the call, also
+    // across the MP's restart of the card, and any change of the line's state ends it.
+    bool call_reversed = false;
   };
 
   struct Card {
@@ -102,6 +115,8 @@ class LineModel {
     Milliseconds seen_from = 0;        // by card supervision once it has come in; never in an empty slot
     Milliseconds restarted_until = 0;  // while the MP's restart, reset or activation may still bring it up
     Milliseconds held_until = 0;       // in reset by the MP's reset, which card supervision waits out
+    std::optional<Milliseconds> restarted_at;    // by the MP (2D/0), last
+    std::optional<Milliseconds> set_up_lost_at;  // by a codec, last
   };
 
   void disabled_by_chip(unsigned port, Milliseconds now);
@@ -110,9 +125,11 @@ class LineModel {
   void forget_all(const std::string& why);
   void follow_renumbered(const Sent& sent);
   void follow_card_command(const Sent& sent, const Exemptions& exemptions, Milliseconds now);
+  void restarted(unsigned slot, Milliseconds now);
   void forget(Station& station, const std::string& why);
   void follow_hook_time(const Sent& sent);
   void settle(Station& station, Milliseconds now) const;
+  bool in_confirmed_call(const Station& station, Milliseconds now) const;
 
   std::array<Station, port_count> stations_{};
   // Ports whose card keeps no lamp order, as the SLC hybrid and any line but a station: the port keeps the

@@ -19,6 +19,7 @@
 #include "tests/soak/line_model.h"
 #include "tests/soak/story_checks.h"
 #include "tests/soak/trunk_checks.h"
+#include "tests/soak/unexplained.h"
 
 namespace soak {
 namespace {
@@ -35,6 +36,7 @@ bool shows_messages_by_polarity(unsigned country) {
 }
 
 constexpr unsigned receiver_count = 14;
+constexpr std::string_view check_line = "check line ";
 
 // The line processor tells two cards of one class apart only if it has seen the slot empty between them.
 constexpr Milliseconds time_to_change_cards = 30'000;
@@ -42,6 +44,11 @@ constexpr Milliseconds time_to_reseat = 4'000;
 // A card put back within this time may not be seen to have gone; one out for longer comes in as a new card,
 // which the MP's activation brings up.
 constexpr Milliseconds longest_unseen_reseat = 1'500;
+// Card supervision reads each slot every eighth pass of the main loop, 40 ms at the least, and believes an
+// empty one at its fourth read: a card put back sooner than this is surely never seen to have gone.
+constexpr Milliseconds surely_unseen_reseat = 900;
+// A card's insertion comes this long after the end of the watch of its pull.
+constexpr Milliseconds time_to_fit = 100;
 
 bool needs_its_card(const std::string& step) {
   return std::ranges::any_of(std::array{"codec ", "dxt ", "vxt ", "card "},
@@ -61,6 +68,11 @@ bool may_fail_bring_up(const std::string& step) {
                              [&](const char* fault) { return step.ends_with(fault); });
 }
 
+// A codec that has lost its clock or a channel's set-up answers as programmed once it is programmed again.
+bool loses_codec_set_up(const std::string& step) {
+  return step.starts_with("codec ") && (step.ends_with(" clock fails") || step.ends_with(" cleared"));
+}
+
 // Any other fault of a VINETIC-xT card's chip may make the card load itself again.
 bool may_reload(const std::string& step) {
   return step.starts_with("vxt slot ") && !may_fail_bring_up(step) && !step.ends_with(" fault none");
@@ -70,6 +82,13 @@ bool may_reload(const std::string& step) {
 // TrunkChecks keeps or leaves out; `check N` is the look at a station's closed line after its rest.
 bool is_trunk_check(const std::string& step) {
   return step.starts_with("check ") && step.size() > 6 && !std::isdigit(static_cast<unsigned char>(step[6]));
+}
+
+// A story's words for a stretch that the MP model watches: `watch N`, `quiet N`, `report due N`, `end watch
+// N`, and the plan's own `end codec watch S`.
+bool is_watch(const std::string& step) {
+  return std::ranges::any_of(std::array{"watch ", "quiet ", "report due ", "end watch ", "end codec watch "},
+                             [&](const char* word) { return step.starts_with(word); });
 }
 
 // Sweden's loop-start trunks wait three minutes after a release for the far end to clear, so a story's new
@@ -140,6 +159,18 @@ class Planner {
     Milliseconds start;
     bool begun = false;
     std::string unsound;  // why its checks are not played
+  };
+
+  // A stretch of a story in which nothing else touches its line, or a pulled card's codecs: what the line
+  // processor reports then has no cause but the story's steps. The commands that check it wait in
+  // `placeholders` until the stretch is over and the plan knows that nothing else came in.
+  struct Watch {
+    unsigned story;
+    Milliseconds from;
+    std::vector<std::pair<size_t, std::string>> placeholders;
+    std::string at_end;
+    // The station was off-hook as it began, and its lift may not yet have been confirmed or reported.
+    bool unsure = false;
   };
 
   struct Slot {
@@ -250,6 +281,12 @@ class Planner {
 
   Milliseconds schedule(const Line& line, Milliseconds start, Timed& timed, Milliseconds length) {
     const unsigned number = story_checks_.new_story();
+    Steps steps;
+    for (const auto& [at, step] : timed) steps.push_back(step);
+    std::array<bool, slot_count> running{};
+    for (unsigned slot = 0; slot < slot_count; ++slot)
+      running[slot] = runs_unseen_[slot].value_or(exemptions_.runs(slot));
+    touches_.story(number, steps, start, start + length, running);
     std::optional<Milliseconds> last_check;
     bool codec_fault = false;
     bool clock_read_back_fault = false;
@@ -257,7 +294,8 @@ class Planner {
     bool troubles_card = false;
     for (auto& [at, step] : timed) {
       troubles_card = troubles_card || needs_its_card(step);
-      if (!is_trunk_check(step)) story_checks_.touched(number, step, start + at);
+      if (!is_trunk_check(step) && !is_watch(step) && !activates_running_card(step))
+        story_checks_.touched(number, step, start + at);
       if (is_check(step)) last_check = start + at;
       codec_fault = codec_fault || may_fail_bring_up(step);
       clock_read_back_fault =
@@ -373,7 +411,13 @@ class Planner {
       wait_until(agenda_.begin()->first);
       const auto current = agenda_.begin();
       const Due& next = current->second;
-      if (is_trunk_check(next.step)) {
+      if (next.step.starts_with(check_line)) {
+        check_line_now(std::stoul(next.step.substr(check_line.size())) % port_count);
+      } else if (is_watch(next.step)) {
+        watch(next.step, next.story);
+      } else if (next.step.starts_with("reseat ")) {
+        reseat(next);
+      } else if (is_trunk_check(next.step)) {
         check_story(next);
       } else if (plays(next)) {
         if (next.step.starts_with("check ")) {
@@ -421,6 +465,111 @@ class Planner {
     return port < port_count && chip_at(slots_[slot_of(port)].fitting, port) == "dxt";
   }
 
+  // A story's `check line N` looks at the line while the run goes on, at what the model is sure of: the
+  // reversal of a SLAC card's call that its card's restart keeps.
+  void check_line_now(unsigned port) {
+    const std::vector<Line> fitted = lines();
+    const auto line = std::ranges::find(fitted, port, &Line::port);
+    if (line == fitted.end() || !is_station(*line)) return;
+    const bool slac = line->chip == "codec" || line->chip == "hybrid codec";
+    if (slac && exemptions_.may_be_out_of_service(*line)) {
+      ++left_out_["reversals during the run, the card may need help"];
+      return;
+    }
+    if (!line_model_.shows_call_reversed(*line, now_)) {
+      if (slac) ++left_out_["reversals during the run, another story on the line"];
+      return;
+    }
+    ++checked_["reversals during the run"];
+    script_.push_back(sim::format("line %u show", port));
+    script_.push_back(sim::format("expect 1ms line %u shows * reversal on *", port));
+  }
+
+  // A story's `watch N` begins a stretch in which nothing but the story touches line N; `quiet N` says that
+  // from there on the line processor has nothing to report of it, and `report due N` that a report must come
+  // within 3 s. `end watch N` ends the stretch; the plan pulls and fits cards itself.
+  void watch(const std::string& step, unsigned story) {
+    const std::vector<sim::script::Word> words = sim::script::split_words(step);
+    const unsigned port = std::stoul(words.back().text) % port_count;
+    const std::pair key{port, story};
+    if (words[0].text == "end" && words[1].text == "codec") {
+      end_codec_watch(port % slot_count, story);
+    } else if (words[0].text == "watch") {
+      watches_[key] = {.story = story, .from = now_};
+    } else if (words[0].text == "end") {
+      end_watch(port, story);
+    } else if (auto open = watches_.find(key); open != watches_.end()) {
+      const bool quiet = words[0].text == "quiet";
+      open->second.placeholders.emplace_back(
+          script_.size(), sim::format(quiet ? "quiet port %u on" : "report due port %u within 3s", port));
+      if (quiet) open->second.at_end = sim::format("quiet port %u off", port);
+      // A card that the MP has yet to activate reports nothing of a lift until it does.
+      if (quiet && (line_model_.lift_unconfirmed(port, now_) || !exemptions_.runs(slot_of(port))))
+        open->second.unsure = true;
+      script_.push_back(sim::format("note %s", step.c_str()));
+    }
+  }
+
+  // Only a line that the line processor samples itself, as a chip that tells of its hooks has its own timing.
+  void end_watch(unsigned port, unsigned story) {
+    const auto watch = watches_.find({port, story});
+    if (watch == watches_.end()) return;
+    const Watch stretch = watch->second;
+    watches_.erase(watch);
+    const std::vector<Line> fitted = lines();
+    const auto line = std::ranges::find(fitted, port, &Line::port);
+    const bool sampled =
+        line != fitted.end() && is_station(*line) && line->chip != "dxt" && line->chip != "vxt";
+    // A card out of service reports nothing, but owes the reports that are due.
+    const bool due = stretch.at_end.empty();
+    if (!sampled) return;
+    std::string why;
+    if (stretch.unsure) why = "a lift not yet reported";
+    if (why.empty() && due && exemptions_.may_be_out_of_service(*line)) why = "the card may need help";
+    if (why.empty() && (exemptions_.renumbered() || touches_.line_touched(port, story, stretch.from, now_)))
+      why = "another story on the line";
+    if (!why.empty()) {
+      ++left_out_["reports, " + why];
+      return;
+    }
+    ++checked_["reports of a line"];
+    for (const auto& [at, command] : stretch.placeholders) script_[at] = command;
+    if (!stretch.at_end.empty()) script_.push_back(stretch.at_end);
+  }
+
+  // A pulled card reads all ones, which its codec check must not take for a lost clock: until the card is
+  // back, nothing else that touches its codecs explains a codec alarm of the slot.
+  void watch_codecs_of_pulled(unsigned number, const Fitting& fitting, Milliseconds away, unsigned id) {
+    constexpr Milliseconds longest_watch = 3'000;  // card supervision has taken the card out by then
+    constexpr Milliseconds shortest_watch = 500;
+    const bool watched =
+        fitting.card == "slac8" || fitting.card == "slac16" ||
+        std::ranges::any_of(fitting.lines, [](const Line& line) { return line.chip == "slm codec"; });
+    if (!watched || away < shortest_watch) return;
+    codec_watches_[number] = {
+        .story = id,
+        .from = now_,
+        .placeholders = {{script_.size(), sim::format("quiet codecs of slot %u on", number)}},
+        .at_end = sim::format("quiet codecs of slot %u off", number)};
+    script_.push_back(sim::format("note the codecs of slot %u", number));
+    const Milliseconds end = now_ + std::min(away, longest_watch) - time_to_fit;
+    agenda_.emplace(end, Due{number, sim::format("end codec watch %u", number), id});
+  }
+
+  void end_codec_watch(unsigned number, unsigned story) {
+    const auto watch = codec_watches_.find(number);
+    if (watch == codec_watches_.end() || watch->second.story != story) return;
+    const Watch stretch = watch->second;
+    codec_watches_.erase(watch);
+    if (touches_.codecs_touched(number, story, stretch.from, now_)) {
+      ++left_out_["codec alarms of a pulled card, another story on the card"];
+      return;
+    }
+    ++checked_["codec alarms of a pulled card"];
+    for (const auto& [at, command] : stretch.placeholders) script_[at] = command;
+    script_.push_back(stretch.at_end);
+  }
+
   void follow(const std::string& step) {
     const std::vector<sim::script::Word> words = sim::script::split_words(step);
     if (words.size() >= 3 && words[0].text == "line") {
@@ -438,7 +587,13 @@ class Planner {
     if (needs_its_card(step) && words.size() >= 3) {
       const bool by_slot = words[0].text == "card" || words[1].text == "slot";
       const unsigned number = std::stoul(words[words[1].text == "slot" ? 2 : 1].text);
-      line_model_.chip_fault(by_slot ? number % slot_count : slot_of(number % port_count));
+      const unsigned slot = by_slot ? number % slot_count : slot_of(number % port_count);
+      if (loses_codec_set_up(step)) {
+        line_model_.codec_set_up_lost(slot, now_);
+        if (step.ends_with(" cleared")) line_model_.channel_cleared(number % port_count);
+      } else {
+        line_model_.chip_fault(slot);
+      }
       if (words[0].text == "dxt") line_model_.follow_dxt(words, now_);
       if (words[0].text == "dxt" && line_model_.surely_hot(number % port_count, now_))
         plan_thermal_rest_check(number % port_count);
@@ -528,20 +683,26 @@ class Planner {
     slots_[slot].next.reset();
   }
 
-  void pull(unsigned number) {
+  // The card goes out, as the story `id`; it comes back after `reseated_after`, or as the dice say.
+  void pull(unsigned number, unsigned id, std::optional<Milliseconds> reseated_after = {}) {
     Slot& slot = slots_[number];
     if (slot.next) return;
     // brimod looks for its modules only when it is loaded: a card with one goes back as it was, as its
     // accesses would otherwise go unchecked for the rest of the run.
-    const bool reseated = dice_.one_in(2) || std::ranges::any_of(slot.fitting.lines, [](const Line& line) {
-                            return line.kind == "access pair";
-                          });
+    const bool reseated =
+        reseated_after || dice_.one_in(2) ||
+        std::ranges::any_of(slot.fitting.lines, [](const Line& line) { return line.kind == "access pair"; });
     slot.next = reseated ? slot.fitting : choose_fitting(number, dice_);
-    const Milliseconds away = reseated ? dice_.below(time_to_reseat) : time_to_change_cards;
+    const Milliseconds away = reseated_after ? *reseated_after
+                              : reseated     ? dice_.below(time_to_reseat)
+                                             : time_to_change_cards;
     slot.next_due = now_ + away;
     const bool may_go_unseen = reseated && away < longest_unseen_reseat;
+    // To the line processor a card that it never sees go runs on as it was.
+    if (reseated && away < surely_unseen_reseat) runs_unseen_[number] = exemptions_.runs(number);
     exemptions_.pulled(number, may_go_unseen, slot.next_due);
-    story_checks_.pulled(number, now_, slot.next_due);
+    story_checks_.pulled(number, now_, slot.next_due, reseated_after ? id : 0);
+    const Fitting pulled_card = slot.fitting;
     for (const Line& line : slot.fitting.lines) {
       if (may_go_unseen && needs_reset_when_reseated_unseen(line))
         exemptions_.needs_reset(line.port, slot.next_due);
@@ -560,8 +721,49 @@ class Planner {
     const bool quiet =
         !fault_under_way() && !story_checks_.holds_any(now_) &&
         trunk_checks_.untouched_since(number, now_ > command_in_flight ? now_ - command_in_flight : 0);
+    touches_.card_moved(id, number, now_, now_ + away);
     write("slot $slot empty", whole_card(number));
     check_pulled_trunks(pulled_lines, quiet);
+    // A story that puts its card back watches its codecs itself, as the card is back before the watch ends.
+    if (!reseated_after) watch_codecs_of_pulled(number, pulled_card, away, id);
+  }
+
+  // A story's `reseat $slot for T watching codecs`: a card whose codecs the codec check watches loses contact
+  // for T, and is back. Only a story that checks its line does it, as no other then touches the card; any
+  // other card stays. The card is out for T of the script's time, as a check that waits, and the story's next
+  // step comes once it is back. A pulled card reads all ones, which is no lost clock: until card supervision
+  // may have seen it go, the MP hears of no codec alarm of the slot.
+  void reseat(const Due& due) {
+    const std::vector<sim::script::Word> words = sim::script::split_words(due.step);
+    const unsigned number = std::stoul(words[1].text) % slot_count;
+    const Milliseconds away = std::stoul(words[3].text);
+    const Fitting& card = slots_[number].fitting;
+    const bool watched_codecs =
+        due.step.ends_with(" watching codecs") &&
+        (card.card == "slac8" || card.card == "slac16" || due.line.chip == "slm codec");
+    if (number == 0 || !watched_codecs || !checking_.contains(due.story) || slots_[number].next) return;
+    pull(number, due.story, away);
+    const Milliseconds watched = std::min(away, surely_unseen_reseat);
+    script_.push_back(sim::format("never %ums mp 1 42/F8 * data 00 0%u *", watched, number));
+    if (away > watched) script_.push_back(sim::format("wait %ums", away - watched));
+    ++checked_["codec alarms of a pulled card"];
+    insert(number, *slots_[number].next);
+    if (runs_unseen_[number]) exemptions_.put_back_unseen(number);
+    begin("do activation", whole_card(number));
+    runs_unseen_[number].reset();
+  }
+
+  // The MP's activation of a card that the line processor never saw go, and that ran as it went, keeps its
+  // lines as they are, but for a DuSLIC-xT module's reset.
+  bool activates_running_card(const std::string& step) const {
+    const auto sent = sent_by(step);
+    if (!sent || sent->id != card_command_id || sent->sub != card_activation ||
+        !exemptions_.is_taken(*sent) || sent->byte(1) < 0 || sent->byte(1) >= slot_count)
+      return false;
+    const unsigned number = slot_of_card(static_cast<unsigned>(sent->byte(1)));
+    const bool dxt = std::ranges::any_of(slots_[number].fitting.lines,
+                                         [](const Line& line) { return line.chip == "dxt"; });
+    return runs_unseen_[number].value_or(false) && !dxt;
   }
 
   // A trunk card pulled out reads all ones until card supervision has believed the pull, which it tells with
@@ -591,7 +793,9 @@ class Planner {
     for (unsigned number = 1; number < slot_count; ++number) {
       if (!slots_[number].next || slots_[number].next_due > now_) continue;
       insert(number, *slots_[number].next);
+      if (runs_unseen_[number]) exemptions_.put_back_unseen(number);
       begin("do activation", whole_card(number));
+      runs_unseen_[number].reset();
     }
   }
 
@@ -632,7 +836,7 @@ class Planner {
       if (dice_.one_in(2)) begin("<" + line.kind + ">", line);
     }
     advance_to(now_ + dice_.below(longest_time_to_pull));
-    pull(number);
+    pull(number, story_checks_.new_story());
   }
 
   void make_trouble(Milliseconds duration) {
@@ -900,6 +1104,11 @@ class Planner {
   std::vector<Line> lines_at_load_;
   std::multimap<Milliseconds, Due> agenda_;
   std::multimap<Milliseconds, unsigned> open_loop_checks_;  // of a port: an open loop or a thermal rest
+  Touches touches_;
+  std::map<std::pair<unsigned, unsigned>, Watch> watches_;  // by port and story
+  std::map<unsigned, Watch> codec_watches_;                 // by slot
+  // Whether a card that the line processor never sees go, while it is out, ran as it went.
+  std::array<std::optional<bool>, slot_count> runs_unseen_{};
   Milliseconds now_ = 0;
   Steps script_;
   std::array<int64_t, port_count> start_types_{};  // a trunk's, from the settings of its card's set-up

@@ -71,7 +71,7 @@ Reach reach_of(const std::string& step) {
     return of_port(number(1), after_traffic);
   if (verb == "vxt" && words.size() > 1 && words[1].text == "slot") return of_slot(number(2));
   if (verb == "vxt") return of_port(number(1), after_line_protection);
-  if (verb == "card" || verb == "slot") return of_slot(number(1));
+  if (verb == "card" || verb == "slot" || verb == "reseat") return of_slot(number(1));
   if (verb == "dxt" || verb == "codec" || verb == "qdasl") {
     const int64_t port = number(1);
     return port < 0 ? Reach{} : port >= port_count ? Reach{.none = true} : of_slot(slot_of(port));
@@ -96,8 +96,8 @@ void StoryChecks::touched(unsigned story, const std::string& step, Milliseconds 
   touches_.push_back({story, at, at + reach.lasting, reach.slot, reach.port});
 }
 
-void StoryChecks::pulled(unsigned slot, Milliseconds at, Milliseconds until) {
-  touches_.push_back({0, at, until, static_cast<int>(slot), -1});
+void StoryChecks::pulled(unsigned slot, Milliseconds at, Milliseconds until, unsigned story) {
+  touches_.push_back({story, at, until, static_cast<int>(slot), -1});
 }
 
 void StoryChecks::holds(unsigned story, const Line& line, Milliseconds from, Milliseconds until) {

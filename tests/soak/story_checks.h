@@ -21,8 +21,9 @@ class StoryChecks {
   unsigned new_story() { return ++stories_; }
   // A step of the story, played at `at`: what it may disturb, and for how long after.
   void touched(unsigned story, const std::string& step, Milliseconds at);
-  // A card pulled, until the one that comes in is fitted; its activation is a story of its own.
-  void pulled(unsigned slot, Milliseconds at, Milliseconds until);
+  // A card pulled, until the one that comes in is fitted; its activation is a story of its own. A story may
+  // pull its own card for a moment.
+  void pulled(unsigned slot, Milliseconds at, Milliseconds until, unsigned story = 0);
   // The story checks its line from `from` to `until`: no other story begins on the line, and no fault on its
   // card or anywhere else.
   void holds(unsigned story, const Line& line, Milliseconds from, Milliseconds until);

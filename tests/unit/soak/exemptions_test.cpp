@@ -1,7 +1,8 @@
 // Which lines the soak leaves out of its check before the MP's help: a trunk module brought up again while
 // its codec was at fault, and its card pulled and put back; a codec whose clock set-up reads back wrong while
 // its card is brought up, or soon after new attributes bring one of its modules up; a fitted card that no
-// activation has reached; a trunk whose port took junk trunk parameters.
+// activation has reached, and one put back before it could be seen to go; a trunk whose port took junk trunk
+// parameters.
 #include "tests/soak/exemptions.h"
 
 #include <utility>
@@ -278,6 +279,24 @@ TEST(Exemptions, LeaveOutAFittedCardUntilAnActivationIsTaken) {
     for (const char* step : a_case.steps) exemptions.follow(*sent_by(step), now += 1'000);
     EXPECT_EQ(exemptions.needs_help(a_case.fitting.lines.front()), a_case.why);
     EXPECT_EQ(exemptions.waits_for_help(2), *a_case.why != '\0');
+  }
+}
+
+// A card back before card supervision could see it go keeps its activation and its line power; one that went
+// for good waits for the MP's activation of the card that comes in.
+TEST(Exemptions, KeepACardPutBackUnseenAsItWas) {
+  const Line station{.slot = 1, .port = 64, .kind = "station", .chip = "no chip"};
+  const Fitting slc{"slc16", {station}};
+  for (const bool unseen : {true, false}) {
+    SCOPED_TRACE(unseen ? "put back unseen" : "changed");
+    Exemptions exemptions(0);
+    exemptions.fitted(1, slc, 0);
+    exemptions.started_up();
+    exemptions.pulled(1, unseen, 60'500);
+    exemptions.fitted(1, slc, 60'500);
+    if (unseen) exemptions.put_back_unseen(1);
+    EXPECT_EQ(exemptions.needs_help(station), unseen ? "" : "an activation");
+    EXPECT_EQ(exemptions.runs(1), unseen);
   }
 }
 

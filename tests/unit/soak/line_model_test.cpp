@@ -81,7 +81,13 @@ TEST(LineModel, ExpectsWhatTheOrdersLeaveWhereTheStepsAreSure) {
       // normal polarity regardless.
       {"100 line 66 lift; 110 send 0C/4 port 66 00; 120 line 66 hangup", "off", "*", "off", slac},
       {"100 line 66 lift; 110 send 0C/4 port 66 00; 120 line 66 hangup", "off", "off", "off", slac, true},
-      {"100 line 66 lift; 1000 send 0C/4 port 66 00", "off", "*", "off", slac, true},
+      {"100 line 66 lift; 1000 send 0C/4 port 66 00", "off", "on", "off", slac, true},
+      // A SLAC card keeps the reversal of a call that it had confirmed as long as the call, also across the
+      // MP's restart of the card; an open loop, or a reversal before the lift was confirmed, leaves it in
+      // doubt.
+      {"100 line 66 lift; 1000 send 0C/4 port 66 00; 2000 send 2D/0 port 66", "off", "on", "off", slac},
+      {"100 line 66 lift; 1000 send 0C/4 port 66 00; 2000 send 0C/0 port 66 05", "off", "*", "off", slac},
+      {"100 line 66 lift; 110 send 0C/4 port 66 00", "off", "*", "off", slac},
       // A ring goes on in its cadence until the MP calls it off or the station answers.
       {"100 send 0C/1 port 66 01 00", "off", "off", "*"},
       {"100 send 0C/1 port 66 01 00; 200 send 0C/1 port 66 00 00", "off", "off", "off"},
@@ -198,6 +204,18 @@ TEST(LineModel, KnowsWhenALoopThatTheMpOpenedIsSurelyStillOpen) {
   for (const auto& a_case : cases) {
     auto [model, now] = played(a_case.story);
     EXPECT_EQ(model.surely_open(port, a_case.at), a_case.open) << a_case.story << " at " << a_case.at;
+  }
+}
+
+// An empty slot takes no activation, and a card that has come in no order before the MP activates it: a lamp
+// lit meanwhile may not show, so the lamp check leaves it out.
+TEST(LineModel, LeavesOutALampLitBeforeTheCardTakesOrders) {
+  const Exemptions exemptions(0);
+  for (const char* story : {"100 pulled; 200 send 0B/0 00 00; 300 send 0C/2 port 66 01; 400 fitted",
+                            "100 pulled; 200 fitted; 300 send 0C/2 port 66 01; 400 send 0B/0 00 00"}) {
+    const auto [model, now] = played(story);
+    EXPECT_TRUE(model.left_lit(port)) << story;
+    EXPECT_NE(model.lamp_left_out(vinetic, "vxt16", false, exemptions), "") << story;
   }
 }
 
