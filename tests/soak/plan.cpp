@@ -167,12 +167,27 @@ class Planner {
         {"$law", byte(a_law_)},
         {"$receiver", byte(line.port % receiver_count)},
         {"$parameters", parameters_[line.port % port_count]},
+        {"$busy", busy_register(line)},
     };
     for (const auto& value : values) {
       for (size_t at = 0; (at = text.find(value.first)) != std::string::npos;)
         text.replace(at, value.first.size(), value.second);
     }
     return text;
+  }
+
+  // The register of a digital card that shows the MP's busy mark of the line's port: on the 16-line card the
+  // first register holds the upper eight ports, and the second every other port. The board's and the
+  // universal card's phones have no busy marks: nothing.
+  std::string busy_register(const Line& line) const {
+    constexpr std::array<unsigned, slot_count> windows{0, 0x11800000, 0x11810000};
+    constexpr unsigned first_register = 0x1100;
+    constexpr unsigned second_register = 0x1180;
+    constexpr unsigned ports_in_second = 8;
+    const std::string& card = slots_[line.slot].fitting.card;
+    if (line.slot == 0 || !(card == "dli16" || card == "dli8" || card.starts_with("hybrid"))) return "";
+    const bool first = card == "dli16" && line.port - 64 * line.slot >= ports_in_second;
+    return sim::format("%08X", windows[line.slot] + (first ? first_register : second_register));
   }
 
   // The steps of a story for a line, with every gap filled and every `do` written out.
@@ -190,6 +205,8 @@ class Planner {
         exemptions_.needs_activation(line.slot);
       } else if (step == "check") {
         steps.push_back(sim::format("check %u", line.port));
+      } else if (step.find("$busy") != std::string::npos && busy_register(line).empty()) {
+        // A port without busy marks has none to look at.
       } else if (step != "nothing") {
         steps.push_back(keeping_trunk_options(with_values(step, line)));
       }
@@ -239,7 +256,7 @@ class Planner {
     bool clock_read_back_fault = false;
     bool board_register_fault = false;
     for (auto& [at, step] : timed) {
-      if (!is_trunk_check(step)) story_checks_.touched(number, step, start + at);
+      if (!is_trunk_check(step)) story_checks_.touched(number, line, step, start + at);
       if (is_check(step)) last_check = start + at;
       codec_fault = codec_fault || may_fail_bring_up(step);
       clock_read_back_fault =

@@ -15,6 +15,10 @@ namespace {
 constexpr Milliseconds after_traffic = 3'000;
 constexpr Milliseconds after_card_fault = 30'000;
 constexpr Milliseconds after_line_protection = 65'000;
+// A phone's terminal that leaves, changes its type, withholds a part of the protocol or upsets its link stays
+// so until a later step of its story, up to 20 s on, and its link may take a loss's 12.6 s and a handshake to
+// come back in step; what a step sends meanwhile may still wait in the phone's link.
+constexpr Milliseconds after_phone_change = 30'000;
 
 struct Reach {
   int slot = -1;  // -1: every line
@@ -55,6 +59,12 @@ Reach of_command(const std::string& step) {
   return of_port(sent->port, open_loop ? after_card_fault : after_traffic);
 }
 
+// What a phone's user does with its keys and handset leaves its link as it was.
+bool is_phone_change(const std::string& what) {
+  return std::ranges::count(std::array{"lift", "hangup", "dial", "key", "hold", "keep", "control", "text"},
+                            what) == 0;
+}
+
 Reach reach_of(const std::string& step) {
   const std::vector<sim::script::Word> words = sim::script::split_words(step);
   if (words.empty()) return {.none = true};
@@ -67,6 +77,8 @@ Reach reach_of(const std::string& step) {
   };
   if (verb == "wait" || verb == "nothing" || is_check(step)) return {.none = true};
   if (verb == "send") return of_command(step);
+  if (verb == "phone" && words.size() > 2 && is_phone_change(words[2].text))
+    return of_port(number(1), after_phone_change);
   if (verb == "line" || verb == "phone" || verb == "trunk" || verb == "sound")
     return of_port(number(1), after_traffic);
   if (verb == "vxt" && words.size() > 1 && words[1].text == "slot") return of_slot(number(2));
@@ -90,9 +102,12 @@ bool is_check(const std::string& step) {
   return words.size() == 3 && words[0].text == "line" && words[2].text == "show";
 }
 
-void StoryChecks::touched(unsigned story, const std::string& step, Milliseconds at) {
-  const Reach reach = reach_of(step);
+void StoryChecks::touched(unsigned story, const Line& line, const std::string& step, Milliseconds at) {
+  Reach reach = reach_of(step);
   if (reach.none) return;
+  // The second terminal of a line for two is the line's own.
+  if (line.kind.starts_with("phone pair") && reach.port == static_cast<int>(line.port) + 1)
+    reach.port = static_cast<int>(line.port);
   touches_.push_back({story, at, at + reach.lasting, reach.slot, reach.port});
 }
 
