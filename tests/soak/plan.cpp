@@ -373,6 +373,7 @@ class Planner {
       if (is_trunk_check(next.step)) {
         check_story(next);
       } else if (plays(next)) {
+        if (next.step.starts_with("expect ") || next.step.starts_with("never ")) last_story_wait_ = now_;
         if (next.step.starts_with("check ")) {
           check_closed_line(std::stoul(next.step.substr(6)));
         } else {
@@ -396,17 +397,26 @@ class Planner {
     const Milliseconds time = static_cast<Milliseconds>(sent.byte(0)) * open_loop_tick;
     if (country_ == country_with_short_open_loops || time < shortest_checked || !is_dxt_station(port)) return;
     open_loop_checks_.emplace(now_ + time - before_its_end, port);
+    looked_since_[port] = now_;
   }
 
   // A DuSLIC-xT line that heats stays unfed until its rest ends, whatever the MP orders it meanwhile.
   void plan_thermal_rest_check(unsigned port) {
     constexpr Milliseconds into_the_rest = 850;
-    if (is_dxt_station(port)) open_loop_checks_.emplace(now_ + into_the_rest, port);
+    if (!is_dxt_station(port)) return;
+    open_loop_checks_.emplace(now_ + into_the_rest, port);
+    looked_since_[port] = now_;
   }
 
+  // A story's check that waits for the trace makes every later step later than planned, and so the look too:
+  // the loop's time may be up then.
   void check_open_loop(unsigned port) {
     const bool hot = line_model_.surely_hot(port, now_);
     if ((!hot && !line_model_.surely_open(port, now_)) || !is_dxt_station(port)) return;
+    if (last_story_wait_ && *last_story_wait_ >= looked_since_[port]) {
+      ++left_out_["open loops and thermal rests under way, a story's check that waited meanwhile"];
+      return;
+    }
     const auto line = std::ranges::find(slots_[slot_of(port)].fitting.lines, port, &Line::port);
     if (!exemptions_.needs_help(*line).empty()) return;
     ++checked_[hot ? "thermal rests under way" : "open loops under way"];
@@ -853,6 +863,8 @@ class Planner {
   std::vector<Line> lines_at_load_;
   std::multimap<Milliseconds, Due> agenda_;
   std::multimap<Milliseconds, unsigned> open_loop_checks_;  // of a port: an open loop or a thermal rest
+  std::array<Milliseconds, port_count> looked_since_{};     // when the port's look was planned
+  std::optional<Milliseconds> last_story_wait_;             // a story's last check that waited for the trace
   Milliseconds now_ = 0;
   Steps script_;
   std::array<int64_t, port_count> start_types_{};  // a trunk's, from the settings of its card's set-up

@@ -43,9 +43,25 @@ bool is_for_the_line_processor(int64_t id) {
   return std::ranges::count(std::array{0x06, 0x08, 0x0A, 0x3C, 0x3F, 0x43}, id) > 0;
 }
 
+// The date and time (0F/0, and 0F/1 with 00) go to every phone, and the LEDs (11/x) to the ports that the
+// command lists, each with its LED: a look at what a phone gets must allow for them.
+bool reaches_other_phones(const Sent& sent) {
+  constexpr int64_t clock_id = 0x0F;
+  constexpr int64_t leds_id = 0x11;
+  constexpr size_t led_entry = 4;
+  if (sent.id == clock_id) return sent.sub == 0 || (sent.sub == 1 && sent.read(0) <= 0);
+  if (sent.id != leds_id) return false;
+  for (size_t at = 0; at < sent.data.size(); at += led_entry) {
+    if (sent.read(at) < 0 || sent.read(at + 1) < 0 || sent.read(at) + 256 * sent.read(at + 1) != sent.port)
+      return true;
+  }
+  return false;
+}
+
 Reach of_command(const std::string& step) {
   const auto sent = sent_by(step);
   if (!sent || sent->id < 0 || is_for_the_line_processor(sent->id)) return {};
+  if (reaches_other_phones(*sent)) return {.lasting = after_traffic};
   if (sent->id == card_command_id) {
     const int64_t card = sent->byte(1);
     return card < 0 || card >= slot_count ? Reach{} : of_slot(slot_of_card(static_cast<unsigned>(card)));
