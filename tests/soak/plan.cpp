@@ -199,12 +199,27 @@ class Planner {
         {"$law", byte(a_law_)},
         {"$receiver", byte(line.port % receiver_count)},
         {"$parameters", parameters_[line.port % port_count]},
+        {"$busy", busy_register(line)},
     };
     for (const auto& value : values) {
       for (size_t at = 0; (at = text.find(value.first)) != std::string::npos;)
         text.replace(at, value.first.size(), value.second);
     }
     return text;
+  }
+
+  // The register of a digital card that shows the MP's busy mark of the line's port: on the 16-line card the
+  // first register holds the upper eight ports, and the second every other port. The board's and the
+  // universal card's phones have no busy marks: nothing.
+  std::string busy_register(const Line& line) const {
+    constexpr std::array<unsigned, slot_count> windows{0, 0x11800000, 0x11810000};
+    constexpr unsigned first_register = 0x1100;
+    constexpr unsigned second_register = 0x1180;
+    constexpr unsigned ports_in_second = 8;
+    const std::string& card = slots_[line.slot].fitting.card;
+    if (line.slot == 0 || !(card == "dli16" || card == "dli8" || card.starts_with("hybrid"))) return "";
+    const bool first = card == "dli16" && line.port - 64 * line.slot >= ports_in_second;
+    return sim::format("%08X", windows[line.slot] + (first ? first_register : second_register));
   }
 
   // The steps of a story for a line, with every gap filled and every `do` written out.
@@ -222,6 +237,8 @@ class Planner {
         exemptions_.needs_activation(line.slot);
       } else if (step == "check") {
         steps.push_back(sim::format("check %u", line.port));
+      } else if (step.find("$busy") != std::string::npos && busy_register(line).empty()) {
+        // A port without busy marks has none to look at.
       } else if (step != "nothing") {
         steps.push_back(keeping_trunk_options(with_values(step, line)));
       }
@@ -295,7 +312,7 @@ class Planner {
     for (auto& [at, step] : timed) {
       troubles_card = troubles_card || needs_its_card(step);
       if (!is_trunk_check(step) && !is_watch(step) && !activates_running_card(step))
-        story_checks_.touched(number, step, start + at);
+        story_checks_.touched(number, line, step, start + at);
       if (is_check(step)) last_check = start + at;
       codec_fault = codec_fault || may_fail_bring_up(step);
       clock_read_back_fault =
@@ -420,6 +437,7 @@ class Planner {
       } else if (is_trunk_check(next.step)) {
         check_story(next);
       } else if (plays(next)) {
+        if (next.step.starts_with("expect ") || next.step.starts_with("never ")) last_story_wait_ = now_;
         if (next.step.starts_with("check ")) {
           check_closed_line(std::stoul(next.step.substr(6)));
         } else {
@@ -443,17 +461,26 @@ class Planner {
     const Milliseconds time = static_cast<Milliseconds>(sent.byte(0)) * open_loop_tick;
     if (country_ == country_with_short_open_loops || time < shortest_checked || !is_dxt_station(port)) return;
     open_loop_checks_.emplace(now_ + time - before_its_end, port);
+    looked_since_[port] = now_;
   }
 
   // A DuSLIC-xT line that heats stays unfed until its rest ends, whatever the MP orders it meanwhile.
   void plan_thermal_rest_check(unsigned port) {
     constexpr Milliseconds into_the_rest = 850;
-    if (is_dxt_station(port)) open_loop_checks_.emplace(now_ + into_the_rest, port);
+    if (!is_dxt_station(port)) return;
+    open_loop_checks_.emplace(now_ + into_the_rest, port);
+    looked_since_[port] = now_;
   }
 
+  // A story's check that waits for the trace makes every later step later than planned, and so the look too:
+  // the loop's time may be up then.
   void check_open_loop(unsigned port) {
     const bool hot = line_model_.surely_hot(port, now_);
     if ((!hot && !line_model_.surely_open(port, now_)) || !is_dxt_station(port)) return;
+    if (last_story_wait_ && *last_story_wait_ >= looked_since_[port]) {
+      ++left_out_["open loops and thermal rests under way, a story's check that waited meanwhile"];
+      return;
+    }
     const auto line = std::ranges::find(slots_[slot_of(port)].fitting.lines, port, &Line::port);
     if (!exemptions_.needs_help(*line).empty()) return;
     ++checked_[hot ? "thermal rests under way" : "open loops under way"];
@@ -1109,6 +1136,8 @@ class Planner {
   std::map<unsigned, Watch> codec_watches_;                 // by slot
   // Whether a card that the line processor never sees go, while it is out, ran as it went.
   std::array<std::optional<bool>, slot_count> runs_unseen_{};
+  std::array<Milliseconds, port_count> looked_since_{};  // when the port's look was planned
+  std::optional<Milliseconds> last_story_wait_;          // a story's last check that waited for the trace
   Milliseconds now_ = 0;
   Steps script_;
   std::array<int64_t, port_count> start_types_{};  // a trunk's, from the settings of its card's set-up

@@ -15,6 +15,10 @@ namespace {
 constexpr Milliseconds after_traffic = 3'000;
 constexpr Milliseconds after_card_fault = 30'000;
 constexpr Milliseconds after_line_protection = 65'000;
+// A phone's terminal that leaves, changes its type, withholds a part of the protocol or upsets its link stays
+// so until a later step of its story, up to 20 s on, and its link may take a loss's 12.6 s and a handshake to
+// come back in step; what a step sends meanwhile may still wait in the phone's link.
+constexpr Milliseconds after_phone_change = 30'000;
 
 struct Reach {
   int slot = -1;  // -1: every line
@@ -39,9 +43,25 @@ bool is_for_the_line_processor(int64_t id) {
   return std::ranges::count(std::array{0x06, 0x08, 0x0A, 0x3C, 0x3F, 0x43}, id) > 0;
 }
 
+// The date and time (0F/0, and 0F/1 with 00) go to every phone, and the LEDs (11/x) to the ports that the
+// command lists, each with its LED: a look at what a phone gets must allow for them.
+bool reaches_other_phones(const Sent& sent) {
+  constexpr int64_t clock_id = 0x0F;
+  constexpr int64_t leds_id = 0x11;
+  constexpr size_t led_entry = 4;
+  if (sent.id == clock_id) return sent.sub == 0 || (sent.sub == 1 && sent.read(0) <= 0);
+  if (sent.id != leds_id) return false;
+  for (size_t at = 0; at < sent.data.size(); at += led_entry) {
+    if (sent.read(at) < 0 || sent.read(at + 1) < 0 || sent.read(at) + 256 * sent.read(at + 1) != sent.port)
+      return true;
+  }
+  return false;
+}
+
 Reach of_command(const std::string& step) {
   const auto sent = sent_by(step);
   if (!sent || sent->id < 0 || is_for_the_line_processor(sent->id)) return {};
+  if (reaches_other_phones(*sent)) return {.lasting = after_traffic};
   if (sent->id == card_command_id) {
     const int64_t card = sent->byte(1);
     return card < 0 || card >= slot_count ? Reach{} : of_slot(slot_of_card(static_cast<unsigned>(card)));
@@ -53,6 +73,12 @@ Reach of_command(const std::string& step) {
     return sent->port >= port_count ? Reach{.none = true} : of_slot(slot_of(sent->port));
   const bool open_loop = sent->id == station_command_id && sent->sub == station_open_loop;
   return of_port(sent->port, open_loop ? after_card_fault : after_traffic);
+}
+
+// What a phone's user does with its keys and handset leaves its link as it was.
+bool is_phone_change(const std::string& what) {
+  return std::ranges::count(std::array{"lift", "hangup", "dial", "key", "hold", "keep", "control", "text"},
+                            what) == 0;
 }
 
 Reach reach_of(const std::string& step) {
@@ -67,6 +93,8 @@ Reach reach_of(const std::string& step) {
   };
   if (verb == "wait" || verb == "nothing" || is_check(step)) return {.none = true};
   if (verb == "send") return of_command(step);
+  if (verb == "phone" && words.size() > 2 && is_phone_change(words[2].text))
+    return of_port(number(1), after_phone_change);
   if (verb == "line" || verb == "phone" || verb == "trunk" || verb == "sound")
     return of_port(number(1), after_traffic);
   if (verb == "vxt" && words.size() > 1 && words[1].text == "slot") return of_slot(number(2));
@@ -90,9 +118,12 @@ bool is_check(const std::string& step) {
   return words.size() == 3 && words[0].text == "line" && words[2].text == "show";
 }
 
-void StoryChecks::touched(unsigned story, const std::string& step, Milliseconds at) {
-  const Reach reach = reach_of(step);
+void StoryChecks::touched(unsigned story, const Line& line, const std::string& step, Milliseconds at) {
+  Reach reach = reach_of(step);
   if (reach.none) return;
+  // The second terminal of a line for two is the line's own.
+  if (line.kind.starts_with("phone pair") && reach.port == static_cast<int>(line.port) + 1)
+    reach.port = static_cast<int>(line.port);
   touches_.push_back({story, at, at + reach.lasting, reach.slot, reach.port});
 }
 

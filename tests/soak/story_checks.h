@@ -19,8 +19,8 @@ class StoryChecks {
   static constexpr unsigned none = ~0U;  // a story that has not begun
 
   unsigned new_story() { return ++stories_; }
-  // A step of the story, played at `at`: what it may disturb, and for how long after.
-  void touched(unsigned story, const std::string& step, Milliseconds at);
+  // A step of the story of `line`, played at `at`: what it may disturb, and for how long after.
+  void touched(unsigned story, const Line& line, const std::string& step, Milliseconds at);
   // A card pulled, until the one that comes in is fitted; its activation is a story of its own. A story may
   // pull its own card for a moment.
   void pulled(unsigned slot, Milliseconds at, Milliseconds until, unsigned story = 0);
