@@ -1,5 +1,6 @@
 #include "sp_app/sli_service/duslic/lamp.h"
 
+#include "sp_app/core/reset_lines.h"
 #include "sp_app/sli_service/duslic/channel.h"
 #include "sp_app/sli_service/duslic/duslic.h"
 #include "sp_app/sli_service/duslic/line_record.h"
@@ -112,6 +113,9 @@ void DXT_PRS_MWI_CONTROL() {
   const auto mode = dxt_prs_mwi_counter.tick(dxt_mwi);
   if (!mode) return;
   for_each_running_line([&mode](Line line) {
+    // A chip held in reset takes no command: waiting on its inbox would hold up the 50 ms thread, and with it
+    // the release of that very reset and every line's reports, for a second a line and tick.
+    if (is_restarting(line.chip().module())) return;
     if (has_message(line) && is_at_rest(line) && failed(DXT_LL_ALM_Line_Mode_Set(line, *mode))) {
       line.print_briefly("\r\n[DXT] SLOT:%d CHIP:%d CH:%d Line Mode Setting Fail.");
     }
