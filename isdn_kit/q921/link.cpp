@@ -214,6 +214,18 @@ constexpr Transition<State, FrameType, void(Link&, const Frame&)> on_frame[] = {
     {up, FrameType::rejected, reset},
 };
 
+// A line's report that it has gone down is lost when it comes while the pools are empty, and then no answer
+// comes at all: the line is asked for again before the next frame goes out.
+void doubt_line(Link& link) { link.line_active = false; }
+
+// A report that the line came up may also be read long after it went down again, behind a loss that the
+// reader had no message for. So a link at rest asks for the line again before it is set up: layer 1 has the
+// driver answer at once where the line is up.
+void set_up(Link& link) {
+  doubt_line(link);
+  establish(link);
+}
+
 // Only a terminal can ask for a TEI: the network has nobody to talk to until one does.
 void ask_for_tei(Link& link) {
   Msg request = link.mode == AccessMode::user ? primitive(link, Entity::mdl, MDL_ASSIGN_IN) : Msg{};
@@ -233,10 +245,6 @@ void repeat_enquiry(Link& link) {
   poll_peer(link);
 }
 
-// A line's report that it has gone down is lost when it comes while the pools are empty, and then no answer
-// comes at all: the line is asked for again before the next frame goes out.
-void doubt_line(Link& link) { link.line_active = false; }
-
 // A terminal that gets no answer gives up its TEI, which the network may no longer know.
 void repeat_sabme(Link& link) {
   if (link.repetitions++ < n200) return poll_peer(link);
@@ -248,11 +256,14 @@ void repeat_sabme(Link& link) {
 enum class Event : uint8_t { message_queued, timeout };
 
 constexpr Transition<State, Event, void(Link&)> on_event[] = {
-    {no_tei, Event::message_queued, ask_for_tei},  {released, Event::message_queued, establish},
+    {no_tei, Event::message_queued, ask_for_tei},
+    {released, Event::message_queued, set_up},
     {established, Event::message_queued, proceed},
 
-    {released, Event::timeout, establish},         {establishing, Event::timeout, repeat_sabme},
-    {established, Event::timeout, enquire},        {recovering, Event::timeout, repeat_enquiry},
+    {released, Event::timeout, set_up},
+    {establishing, Event::timeout, repeat_sabme},
+    {established, Event::timeout, enquire},
+    {recovering, Event::timeout, repeat_enquiry},
 };
 
 void handle(Link& link, Event event) {
