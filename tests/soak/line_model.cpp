@@ -270,7 +270,6 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
   if (switches_any_lamp) return forget_all("junk from the MP");
   if (sent.id == card_command_id) return follow_card_command(sent, exemptions, now);
   if (sent.port < 0 || sent.port >= port_count) return;
-  const int64_t first = sent.byte(0);
   const bool station = sent.id == station_command_id;
   // The MP's restart of a card keeps its calls, and so do the call's paths and tones; any other command for
   // the port may change its line's state, as caller ID or an open loop does.
@@ -295,6 +294,14 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
   // it runs, and stopped either way. A card without lamps leaves the lamp as it was.
   const Card& card = cards_[slot_of(static_cast<unsigned>(sent.port))];
   const bool bringing_up = !card.activated || now < card.seen_from;
+  follow_order(sent, lamp, bringing_up, now);
+}
+
+// An order of the MP's for the station's line, or junk that names its port.
+void LineModel::follow_order(const Sent& sent, Station& lamp, bool bringing_up, Milliseconds now) {
+  const int64_t first = sent.byte(0);
+  const bool station = sent.id == station_command_id;
+  const bool reversal = station && sent.plain && sent.sub == station_reversal;
   if (station && sent.plain && first >= 0 && sent.sub == station_lamp) {
     if (!bringing_up && without_lamps_[sent.port]) return;
     const bool dark = lamp.unknown.empty() && !lamp.lit && lamp.dark_unknown.empty();

@@ -125,6 +125,7 @@ class LineModel {
   void forget_all(const std::string& why);
   void follow_renumbered(const Sent& sent);
   void follow_card_command(const Sent& sent, const Exemptions& exemptions, Milliseconds now);
+  void follow_order(const Sent& sent, Station& lamp, bool bringing_up, Milliseconds now);
   void restarted(unsigned slot, Milliseconds now);
   void forget(Station& station, const std::string& why);
   void follow_hook_time(const Sent& sent);
