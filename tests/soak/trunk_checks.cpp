@@ -11,9 +11,10 @@ namespace soak {
 namespace {
 
 // What another story did this long before may still be under way: a far end's signal held for a time or a
-// pulse train (up to 9 s); a card's bring-up after its reset (fitted()); junk from the MP that the plan
-// cannot read, or a flood of its commands. A FIFO to the MP that is stalled, or the bus bridge, is so from
-// the step that stalls it to the one that frees it.
+// pulse train (up to 9 s; what stories queued behind it, the checking story's rest cuts short); a card's
+// bring-up after its reset (fitted()); junk from the MP that the plan cannot read, or a flood of its
+// commands. A FIFO to the MP that is stalled, or the bus bridge, is so from the step that stalls it to the
+// one that frees it.
 constexpr Milliseconds lasting_on_a_line = 12'000;
 constexpr Milliseconds lasting_junk = 20'000;
 // So many of the MP's commands in a row are a burst; more are a flood.
