@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <limits>
 #include <map>
 #include <optional>
 #include <span>
@@ -119,6 +120,28 @@ std::array<std::string, port_count> filled(const std::string& text) {
 }
 
 Line whole_card(unsigned slot) { return {.slot = slot, .port = 64 * slot}; }
+
+// How long a step may hold the script up beyond the plan's times: an expectation or a watch up to its time,
+// a wait for the cards or the MP's bring-up without bound.
+Milliseconds longest_hold(const std::string& step) {
+  const std::vector<sim::script::Word> words = sim::script::split_words(step);
+  if (words.empty()) return 0;
+  const std::string& command = words[0].text;
+  if (command == "await" || command == "service") return std::numeric_limits<Milliseconds>::max();
+  if (command == "isdn" && words.size() == 2 && words[1].text == "idle") return 1'000;
+  if ((command != "expect" && command != "never") || words.size() < 2) return 0;
+  const auto time = sim::script::parse_value("window", words[1]);
+  return time ? static_cast<Milliseconds>(time->number / 1'000'000)
+              : std::numeric_limits<Milliseconds>::max();
+}
+
+// A look at a port that an open loop or a thermal rest leaves unfed, with the script's length when it was
+// planned, and how much later than planned it may come.
+struct UnfedCheck {
+  unsigned port;
+  size_t planned_at;
+  Milliseconds margin;
+};
 
 class Planner {
  public:
@@ -437,7 +460,6 @@ class Planner {
       } else if (is_trunk_check(next.step)) {
         check_story(next);
       } else if (plays(next)) {
-        if (next.step.starts_with("expect ") || next.step.starts_with("never ")) last_story_wait_ = now_;
         if (next.step.starts_with("check ")) {
           check_closed_line(std::stoul(next.step.substr(6)));
         } else {
@@ -453,37 +475,43 @@ class Planner {
 
   // A loop that the MP opened on a DuSLIC-xT station stays unfed for its time, whatever the line's chip goes
   // through meanwhile: it is looked at shortly before the time is up, unless an order of the MP's may have
-  // ended it sooner. In country 18 it lasts 40 ms.
+  // ended it sooner. In country 18, as junk may have set it, it lasts 40 ms.
   void plan_open_loop_check(const Sent& sent) {
     constexpr Milliseconds shortest_checked = 1'500;
     constexpr Milliseconds before_its_end = 400;
     const unsigned port = static_cast<unsigned>(sent.port);
     const Milliseconds time = static_cast<Milliseconds>(sent.byte(0)) * open_loop_tick;
-    if (country_ == country_with_short_open_loops || time < shortest_checked || !is_dxt_station(port)) return;
-    open_loop_checks_.emplace(now_ + time - before_its_end, port);
-    looked_since_[port] = now_;
+    const bool short_open_loops =
+        exemptions_.country() < 0 || exemptions_.country() == int64_t{country_with_short_open_loops};
+    if (short_open_loops || time < shortest_checked || !is_dxt_station(port)) return;
+    open_loop_checks_.emplace(now_ + time - before_its_end, UnfedCheck{port, script_.size(), before_its_end});
   }
 
   // A DuSLIC-xT line that heats stays unfed until its rest ends, whatever the MP orders it meanwhile.
   void plan_thermal_rest_check(unsigned port) {
     constexpr Milliseconds into_the_rest = 850;
-    if (!is_dxt_station(port)) return;
-    open_loop_checks_.emplace(now_ + into_the_rest, port);
-    looked_since_[port] = now_;
+    constexpr Milliseconds before_its_end = 50;
+    if (is_dxt_station(port))
+      open_loop_checks_.emplace(now_ + into_the_rest, UnfedCheck{port, script_.size(), before_its_end});
   }
 
-  // A story's check that waits for the trace makes every later step later than planned, and so the look too:
-  // the loop's time may be up then.
-  void check_open_loop(unsigned port) {
+  // The look is left out where the steps written since it was planned may have held the script up for as
+  // long as its line had left to stay unfed.
+  void check_open_loop(const UnfedCheck& check) {
+    const unsigned port = check.port;
     const bool hot = line_model_.surely_hot(port, now_);
     if ((!hot && !line_model_.surely_open(port, now_)) || !is_dxt_station(port)) return;
-    if (last_story_wait_ && *last_story_wait_ >= looked_since_[port]) {
-      ++left_out_["open loops and thermal rests under way, a story's check that waited meanwhile"];
-      return;
-    }
     const auto line = std::ranges::find(slots_[slot_of(port)].fitting.lines, port, &Line::port);
     if (!exemptions_.needs_help(*line).empty()) return;
-    ++checked_[hot ? "thermal rests under way" : "open loops under way"];
+    const std::string counted = hot ? "thermal rests under way" : "open loops under way";
+    Milliseconds held = 0;
+    for (size_t step = check.planned_at; step < script_.size() && held < check.margin; ++step)
+      held += std::min(longest_hold(script_[step]), check.margin - held);
+    if (held >= check.margin) {
+      ++left_out_[counted + ", a step that waited meanwhile"];
+      return;
+    }
+    ++checked_[counted];
     script_.push_back(sim::format("line %u show", port));
     script_.push_back(sim::format("expect 1ms line %u shows feed off *", port));
   }
@@ -1041,7 +1069,8 @@ class Planner {
   // What a station shows, as above: before the MP's help, or in a closing story, which waits for its line to
   // settle first.
   void check_station(const Line& line, bool before_help) {
-    const bool by_polarity = shows_messages_by_polarity(country_);
+    // Junk that leaves the country in doubt leaves its ring mode so too, and every station needs help then.
+    const bool by_polarity = messages_by_polarity().value_or(true);
     const std::string counted = before_help ? "station states" : "closing checks";
     if (const std::string why = exemptions_.needs_help(line); !why.empty()) {
       if (before_help) ++left_out_[counted + ", " + why];
@@ -1104,16 +1133,25 @@ class Planner {
   }
 
   void check_lamp(const Line& line, bool before_help) {
-    const bool by_polarity = shows_messages_by_polarity(country_);
+    const std::optional<bool> by_polarity = messages_by_polarity();
     const std::string& card = slots_[line.slot].fitting.card;
-    if (const std::string why = line_model_.lamp_left_out(line, card, by_polarity, exemptions_);
-        !why.empty()) {
+    const std::string why =
+        by_polarity ? line_model_.lamp_left_out(line, card, *by_polarity, exemptions_) : "junk country";
+    if (!why.empty()) {
       if (before_help) ++left_out_["lamps, " + why];
       return;
     }
     ++checked_[before_help ? "lamps" : "closing lamps"];
     const bool slc = line.chip == "no chip";
-    write(by_polarity && !slc ? "do reversal check" : "do lamp check", line);
+    write(*by_polarity && !slc ? "do reversal check" : "do lamp check", line);
+  }
+
+  // Whether a waiting message shows by polarity in the country that the steps have left, which junk may
+  // have changed (0A/1); none where it has left the country in doubt.
+  std::optional<bool> messages_by_polarity() const {
+    const int64_t country = exemptions_.country();
+    if (country < 0) return std::nullopt;
+    return shows_messages_by_polarity(static_cast<unsigned>(country));
   }
 
   fuzz::Grammar stories_;
@@ -1130,14 +1168,12 @@ class Planner {
   std::vector<std::pair<Milliseconds, Milliseconds>> faults_;  // their stories' first and last steps
   std::vector<Line> lines_at_load_;
   std::multimap<Milliseconds, Due> agenda_;
-  std::multimap<Milliseconds, unsigned> open_loop_checks_;  // of a port: an open loop or a thermal rest
+  std::multimap<Milliseconds, UnfedCheck> open_loop_checks_;
   Touches touches_;
   std::map<std::pair<unsigned, unsigned>, Watch> watches_;  // by port and story
   std::map<unsigned, Watch> codec_watches_;                 // by slot
   // Whether a card that the line processor never sees go, while it is out, ran as it went.
   std::array<std::optional<bool>, slot_count> runs_unseen_{};
-  std::array<Milliseconds, port_count> looked_since_{};  // when the port's look was planned
-  std::optional<Milliseconds> last_story_wait_;          // a story's last check that waited for the trace
   Milliseconds now_ = 0;
   Steps script_;
   std::array<int64_t, port_count> start_types_{};  // a trunk's, from the settings of its card's set-up
