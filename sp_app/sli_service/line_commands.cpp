@@ -36,8 +36,13 @@ void expect_caller_id(HwPort port, const StationDriver& driver) {
 void order_ringing(port_rec& station, uint8_t cadence) {
   station.mwi_state.set(mwi::ring_ordered);
   // An open loop, begun or only ordered, has ended the call. Taken for an answer, that call would hold a line
-  // without feed for good.
-  if (has_loop_open(station)) station.port_flags = {};
+  // without feed for good; and a call that the detector still follows would keep the lifted handset from
+  // answering the ringing, or its hang-up from being told.
+  if (has_loop_open(station)) {
+    station.port_flags = {};
+    station.line_flags = {};
+    station.hook_events = {};
+  }
   enter(station, StationState::ringing);
   if (is_off_hook(station)) return;
   station.cad_pattern = (cadence - 1) % ringtm.size();
