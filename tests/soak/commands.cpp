@@ -11,6 +11,12 @@ int64_t byte_value(const std::vector<sim::script::Word>& bytes, size_t at) {
   return value ? value->number : -1;
 }
 
+bool is_for_the_line_processor(int64_t id) {
+  return std::ranges::count(std::array{status_request_id, system_settings_id, configuration_id,
+                                       line_processor_number_id, halt_id, console_id},
+                            id) > 0;
+}
+
 std::optional<Sent> sent_by(const std::string& step) {
   const std::vector<sim::script::Word> words = sim::script::split_words(step);
   if (words.size() < 2 || words[0].text != "send") return std::nullopt;

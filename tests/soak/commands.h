@@ -13,6 +13,7 @@ namespace soak {
 using Milliseconds = unsigned;
 
 // The MP's commands that the plan follows, by id, and the sub-ids that it tells apart.
+constexpr int64_t status_request_id = 0x06;  // 06/0
 constexpr int64_t system_settings_id = 0x08;
 constexpr int64_t trunk_timing = 0;
 constexpr int64_t station_timing = 1;
@@ -33,6 +34,7 @@ constexpr int64_t station_caller_id = 3;
 constexpr int64_t station_reversal = 4;
 constexpr int64_t card_restart_id = 0x2D;           // 2D/0
 constexpr int64_t line_processor_number_id = 0x3C;  // 3C/3
+constexpr int64_t halt_id = 0x3F;                   // 3F/0
 constexpr int64_t console_id = 0x43;
 constexpr int64_t console_line = 2;  // a line typed at the maintenance console
 
@@ -57,6 +59,10 @@ struct Sent {
 };
 
 std::optional<Sent> sent_by(const std::string& step);
+
+// The line processor's own commands, whatever port they name: its status, its timing, its country, its
+// number, a halt and the console.
+bool is_for_the_line_processor(int64_t id);
 
 // Whether a step sends the MP's configuration (0A/1), alone or in a whole record.
 bool configures(const std::string& step);

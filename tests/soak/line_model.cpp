@@ -248,7 +248,7 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
   if (sent.id == line_processor_number_id && sent.sub == 3 && sent.plain && sent.byte(0) >= 0) return;
   if (sent.id < 0 || (sent.id == system_settings_id && sent.sub == 1)) follow_hook_time(sent);
   // Junk that may have switched any lamp, moved the ports or changed the cadences or the country.
-  const bool line_processor = std::ranges::count(std::array{0x06, 0x08, 0x0A, 0x3C, 0x3F, 0x43}, sent.id) > 0;
+  const bool line_processor = is_for_the_line_processor(sent.id);
   if (renumbered && sent.id == station_command_id && sent.sub <= station_reversal)
     return follow_renumbered(sent);
   const bool switches_any_lamp =
@@ -256,7 +256,7 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
   // The stations' timing changes a lit lamp's blink, and the country may show it by polarity; but they, the
   // status request and the line processor's messages to come up light no lamp, start no ring and reverse
   // no line. A halt, the power control or a new number may do anything.
-  const bool keeps_stations = sent.id == 0x06 || sent.id == system_settings_id ||
+  const bool keeps_stations = sent.id == status_request_id || sent.id == system_settings_id ||
                               sent.id == configuration_id ||
                               (sent.id == line_processor_number_id && sent.sub != 3);
   if (switches_any_lamp && keeps_stations) {

@@ -38,11 +38,6 @@ Reach of_slot(int64_t slot) {
   return {.slot = static_cast<int>(slot % slot_count)};
 }
 
-// The line processor's own commands: a halt, the power, its number, its timing and its country.
-bool is_for_the_line_processor(int64_t id) {
-  return std::ranges::count(std::array{0x06, 0x08, 0x0A, 0x3C, 0x3F, 0x43}, id) > 0;
-}
-
 // The date and time (0F/0, and 0F/1 with 00) go to every phone, and the LEDs (11/x) to the ports that the
 // command lists, each with its LED: a look at what a phone gets must allow for them.
 bool reaches_other_phones(const Sent& sent) {

@@ -16,12 +16,6 @@ constexpr Milliseconds card_aftermath = 15'000;
 constexpr Milliseconds board_aftermath = 10'000;
 constexpr Milliseconds kept_for = 300'000;
 
-// The MP's commands that set up the line processor, whatever port they name: the timings, the country, the
-// ports' numbers, a halt, the power. The others act on the line of their port, or the card of their slot.
-bool sets_up_line_processor(int64_t id) {
-  return std::ranges::count(std::array{0x06, 0x08, 0x0A, 0x3C, 0x3F, 0x43}, id) > 0;
-}
-
 bool is_number(const std::string& word) {
   return !word.empty() && word.size() <= 9 && word.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -64,7 +58,7 @@ Reach reach_of(const std::string& step, const std::array<bool, slot_count>& runn
     if (sent->sub == card_activation && running[slot]) return {};
     return card(slot);
   }
-  if (sent->port < 0 || sent->port >= port_count || sets_up_line_processor(sent->id))
+  if (sent->port < 0 || sent->port >= port_count || is_for_the_line_processor(sent->id))
     return {.everything = true};
   const auto port = static_cast<unsigned>(sent->port);
   if (sent->id == settings_id || sent->id == card_restart_id) return card(slot_of(port));
