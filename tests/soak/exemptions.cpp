@@ -277,11 +277,13 @@ unsigned Exemptions::place_of(unsigned port) const {
 
 // A codec card or module whose bring-up fails is out of service until the MP brings it up again, so a codec
 // fault that the bring-up may meet takes the card or module out of the check without help until then.
+// Stories are planned ahead of the steps that the plan follows, so a fault is dropped only once a bring-up
+// that it can no longer meet has begun.
 void Exemptions::codec_fault(unsigned port, Milliseconds now, Milliseconds until) {
   Slot& slot = slots_[slot_of(port)];
   const unsigned place = place_of(port);
   std::erase_if(slot.codec_faults[place],
-                [&](const auto& fault) { return fault.second + longest_codec_bring_up < now; });
+                [&](const auto& fault) { return fault.second <= slot.codecs_bring_up_began[place]; });
   slot.codec_faults[place].emplace_back(now, until);
   if (meets(slot, place, {now, until})) note_bring_up_may_fail(slot, place);
 }
