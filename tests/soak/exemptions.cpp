@@ -323,6 +323,14 @@ void Exemptions::clock_read_back_fault(unsigned port, Milliseconds now, Millisec
   slot.clock_read_back_fault[place_of(port)] = true;
 }
 
+// A bring-up resets each codec before it programs it, which ends a clock failure of before; but a clock lost
+// after the reset shows in the status bits that each read-back of the SLIC direction (54) brings along, which
+// the programming of a quad codec's channels counts as wrong. A bring-up that has begun before it and may
+// program the codecs after it may thus fail. An SLM codec's programming reads no status back.
+void Exemptions::clock_lost(unsigned port, Milliseconds at) {
+  if (chip_at(slots_[slot_of(port)].fitting, port) != "slm codec") codec_fault(port, at, at);
+}
+
 bool Exemptions::may_have_failed_bring_up(const Slot& slot, unsigned place) const {
   return slot.bring_up_may_fail[place] || (read_backs_may_be_traced_ && slot.clock_read_back_fault[place]);
 }

@@ -57,6 +57,8 @@ class Exemptions {
   void codec_fault(unsigned port, Milliseconds now, Milliseconds until);
   // A codec whose clock set-up reads back wrong, from now until then.
   void clock_read_back_fault(unsigned port, Milliseconds now, Milliseconds until);
+  // A codec loses its clock then.
+  void clock_lost(unsigned port, Milliseconds at);
   void board_register_fault(Milliseconds now, Milliseconds until);
   // A look that waits for the trace from then to then.
   void may_stretch(Milliseconds from, Milliseconds to);

@@ -56,9 +56,10 @@ bool needs_its_card(const std::string& step) {
                              [&](const char* command) { return step.starts_with(command); });
 }
 
-// A bring-up resets each codec before it programs it, and reads no clock failure; a channel cleared before it
-// is programmed anew. A codec whose clock set-up (46) reads back wrong is its own case, below. A VINETIC-xT
-// whose chip fills its inbox, or gives no reply, or an oversized or late one, fails every load.
+// A bring-up resets each codec before it programs it, and so reads no clock lost before then (one lost while
+// it programs is its own case, below); a channel cleared before it is programmed anew. A codec whose clock
+// set-up (46) reads back wrong is its own case too. A VINETIC-xT whose chip fills its inbox, or gives no
+// reply, or an oversized or late one, fails every load.
 bool may_fail_bring_up(const std::string& step) {
   if (step.starts_with("codec ")) {
     return !std::ranges::any_of(std::array{" clock fails", " cleared", " mended", " stuck 46"},
@@ -72,6 +73,10 @@ bool may_fail_bring_up(const std::string& step) {
 // A codec that has lost its clock or a channel's set-up answers as programmed once it is programmed again.
 bool loses_codec_set_up(const std::string& step) {
   return step.starts_with("codec ") && (step.ends_with(" clock fails") || step.ends_with(" cleared"));
+}
+
+bool loses_clock(const std::string& step) {
+  return step.starts_with("codec ") && step.ends_with(" clock fails");
 }
 
 // Any other fault of a VINETIC-xT card's chip may make the card load itself again.
@@ -341,6 +346,7 @@ class Planner {
       codec_fault = codec_fault || may_fail_bring_up(step);
       clock_read_back_fault =
           clock_read_back_fault || (step.starts_with("codec ") && step.ends_with(" stuck 46"));
+      if (loses_clock(step)) exemptions_.clock_lost(line.port, start + at);
       board_register_fault = board_register_fault || sticks_last_board_line(step);
       bridge_stuck = bridge_stuck || step == "bridge stuck";
       agenda_.emplace(start + at, Due{line.slot, std::move(step), number, line, start});

@@ -95,6 +95,43 @@ TEST(Exemptions, LeaveOutACardBroughtUpUnderAWrongClockReadBackOnlyWhereItCounts
   }
 }
 
+// A bring-up resets each codec before it programs it, which ends a lost clock; but a clock lost after that
+// reads back with every SLIC direction that follows, which a quad codec's programming counts as wrong, so a
+// clock lost once a bring-up has begun, until it has surely programmed the codecs, may fail it; not an SLM
+// module's, whose programming reads no status back.
+TEST(Exemptions, LeaveOutACodecCardWhoseClockIsLostWhileItMayBeBroughtUp) {
+  constexpr const char* left_out = "a bring-up under a codec fault";
+  const Line qslac{.slot = 1, .port = 64, .kind = "codec loop", .chip = "codec"};
+  const Line slac{.slot = 1, .port = 64, .kind = "station", .chip = "codec"};
+  const Line trm{.slot = 1, .port = 64, .kind = "codec loop", .chip = "trm codec"};
+  const Line slm{.slot = 1, .port = 64, .kind = "station", .chip = "slm codec"};
+  const struct {
+    const char* what;
+    Fitting fitting;
+    Milliseconds lost;  // the clock, against the MP's reset at 100 s
+    const char* why;
+  } cases[] = {
+      {"a QSLAC card, lost before the reset", {"qslac8", {qslac}}, 99'000, ""},
+      {"a QSLAC card, lost as it may program", {"qslac8", {qslac}}, 106'500, left_out},
+      {"a QSLAC card, lost after it surely has", {"qslac8", {qslac}}, 116'000, ""},
+      {"a SLAC card, lost as it may program", {"slac16", {slac}}, 106'500, left_out},
+      {"a trunk module, lost as it may program", {"uni trm slm dxt", {trm}}, 103'500, left_out},
+      {"an SLM module, lost as it may program", {"uni slm trm dxt", {slm}}, 103'500, ""},
+  };
+  for (const bool noted_first : {true, false}) {
+    for (const auto& a_case : cases) {
+      SCOPED_TRACE(a_case.what);
+      Exemptions exemptions(0);
+      exemptions.fitted(1, a_case.fitting, 0);
+      exemptions.started_up();
+      if (noted_first) exemptions.clock_lost(64, a_case.lost);
+      exemptions.follow(*sent_by("send 0B/2 00 00"), 100'000);
+      if (!noted_first) exemptions.clock_lost(64, a_case.lost);
+      EXPECT_EQ(exemptions.needs_help(a_case.fitting.lines.front()), a_case.why);
+    }
+  }
+}
+
 // A bring-up programs the codecs no sooner than a card has settled for six seconds after the MP's command, a
 // module for three, and a VINETIC-xT loads at once: a codec fault under way that ends before then is met by
 // none, unless a look that waits for the trace makes it end later than planned; one that begins after the
