@@ -56,7 +56,10 @@ constinit PerSlot<uint8_t> vxt_init_recovery_cnt;
 Step step_of(Slot slot) { return Step{os::raw(SCP_INIT_END[slot])}; }
 void go_to(Slot slot, Step step) { SCP_INIT_END[slot] = InitState{os::raw(step)}; }
 
+// The wait for the chip to leave reset runs on the first port's record, whose station counts an open loop in
+// its first 100 ms timer; the loop outlasts a restart of the card.
 port_rec& clock_of(Slot slot) { return porttb[SLOT2HNO[slot]]; }
+constexpr PortTimer reset_wait = timer_100ms_b;
 
 // The format takes the slot.
 Step announce(Slot slot, const char* format, Step next) {
@@ -80,17 +83,17 @@ Step once_chip_is(uint8_t status, Slot slot, Step (*step)(Slot)) {
 Step power_up(Slot slot) {
   SLOT_WRITE(slot, power_register, on);
   SLOT_WRITE(slot, start_register, off);
-  timer_100ms.start(clock_of(slot));
+  reset_wait.start(clock_of(slot));
   vxt_init_recovery_cnt[slot] = 0;
   return Step::leave_reset;
 }
 
 Step leave_reset(Slot slot) {
   port_rec& clock = clock_of(slot);
-  if (clock.tmr_100ms < reset_ticks) return Step::leave_reset;
+  if (clock.*reset_wait.counter < reset_ticks) return Step::leave_reset;
   SLOT_WRITE(slot, chip_reset_register, on);
-  timer_100ms.stop(clock);
-  clock.tmr_100ms = 0;
+  reset_wait.stop(clock);
+  clock.*reset_wait.counter = 0;
   return Step::greet_chip;
 }
 
