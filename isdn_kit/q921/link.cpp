@@ -219,8 +219,8 @@ constexpr Transition<State, FrameType, void(Link&, const Frame&)> on_frame[] = {
 void doubt_line(Link& link) { link.line_active = false; }
 
 // A report that the line came up may also be read long after it went down again, behind a loss that the
-// reader had no message for. So a link at rest asks for the line again before it is set up: layer 1 has the
-// driver answer at once where the line is up.
+// reader had no message for. So a link at rest asks for the line again before it is set up, or before it
+// asks for a TEI: layer 1 has the driver answer at once where the line is up.
 void set_up(Link& link) {
   doubt_line(link);
   establish(link);
@@ -230,6 +230,7 @@ void set_up(Link& link) {
 void ask_for_tei(Link& link) {
   Msg request = link.mode == AccessMode::user ? primitive(link, Entity::mdl, MDL_ASSIGN_IN) : Msg{};
   if (!request) return release(link);
+  doubt_line(link);
   link.state = awaiting_tei;
   o_send_message(std::move(request));
 }

@@ -179,9 +179,7 @@ void Exemptions::fitted(unsigned number, const Fitting& fitting, Milliseconds no
   note_bring_up(slot, BringUp::may_run, now);
   if (!started_up_) slot.sampled_from = now + longest_bring_up;  // the platform may hold up cards at load
   // Cabled again, its accesses' lines start down.
-  for (const Line& line : fitting.lines) {
-    if (line.kind == "access pair") access_line_lost(line.port);
-  }
+  access_lines_lost(fitting.lines, now);
   // Its set-up plugs a phone of the plain type into each of its digital lines.
   for (unsigned port = 0; port < port_count; ++port) {
     if (slot_of(port) == number) large_displays_[port] = false;
@@ -191,12 +189,10 @@ void Exemptions::fitted(unsigned number, const Fitting& fitting, Milliseconds no
 // Card supervision reports a card gone only once it has read the slot empty four times, so a universal card
 // put back sooner may still be the one that went to the line processor: a module that it has given up after a
 // failed bring-up waits for the MP's reset, as the MP's activation of the card brings up no module.
-void Exemptions::pulled(unsigned number, bool may_go_unseen, Milliseconds back) {
+void Exemptions::pulled(unsigned number, bool may_go_unseen, Milliseconds now, Milliseconds back) {
   Slot& slot = slots_[number];
   const bool keeps_modules = may_go_unseen && slot.fitting.card.starts_with("uni ");
-  for (const Line& line : slot.fitting.lines) {
-    if (line.kind == "access pair") access_line_lost(line.port);
-  }
+  access_lines_lost(slot.fitting.lines, now);
   for (unsigned place = 0; place < module_places; ++place) {
     slot.needs_reset[place] = keeps_modules && slot.bring_up_may_fail[place];
     slot.reset_due_after[place] = back;
@@ -265,8 +261,31 @@ void Exemptions::isdn_reads(bool failing) {
   isdn_reads_failing_ = failing;
 }
 
-void Exemptions::access_line_lost(unsigned port) {
-  if (isdn_reads_failing_ && port < port_count) access_line_held_[port] = true;
+// While the device is read, a burst that comes while the loss of a line is still being served empties the
+// pool all the same: the reader, the higher thread, reads it at once, within its 50 ms poll, while the task
+// server takes the loss up through layer 1, the data link, network signalling and call control in passes of
+// 20 messages, 50 ms apart. Each access's loss takes two passes at most: up to five calls, whose clearing
+// takes some five messages each. A burst that came first is served first, and its messages are free again by
+// then.
+void Exemptions::isdn_burst(Milliseconds now) {
+  isdn_burst_held_ = isdn_burst_held_ || isdn_reads_failing_;
+  if (isdn_reads_failing_) return;
+  for (unsigned port = 0; port < port_count; ++port)
+    call_ends_in_doubt_[port] = call_ends_in_doubt_[port] || now <= line_loss_served_by_[port];
+}
+
+void Exemptions::access_lines_lost(const std::vector<Line>& lines, Milliseconds now) {
+  constexpr Milliseconds pass = 50;
+  constexpr Milliseconds passes_per_access = 2;
+  constexpr Milliseconds accesses_per_pair = 2;
+  const auto pairs =
+      std::ranges::count_if(lines, [](const Line& line) { return line.kind == "access pair"; });
+  const Milliseconds served_by = now + pass + pairs * accesses_per_pair * passes_per_access * pass;
+  for (const Line& line : lines) {
+    if (line.kind != "access pair" || line.port >= port_count) continue;
+    if (isdn_reads_failing_) access_line_held_[line.port] = true;
+    line_loss_served_by_[line.port] = std::max(line_loss_served_by_[line.port], served_by);
+  }
 }
 
 // A universal card's modules are brought up each on its own; any other card as a whole.

@@ -29,7 +29,7 @@ class Exemptions {
 
   // A card comes in, or goes out and is put back or changed; one put back soon may not be seen to have gone.
   void fitted(unsigned slot, const Fitting& fitting, Milliseconds now);
-  void pulled(unsigned slot, bool may_go_unseen, Milliseconds back);
+  void pulled(unsigned slot, bool may_go_unseen, Milliseconds now, Milliseconds back);
   // The card is back before card supervision could have seen it go: the line processor keeps its activation
   // and its line power.
   void put_back_unseen(unsigned slot);
@@ -66,11 +66,11 @@ class Exemptions {
   void reloads(unsigned slot, Milliseconds now) { note_bring_up(slots_[slot], BringUp::may_run, now); }
   // A phone of the type that it names is plugged into a digital line.
   void phone_plugged(unsigned port, unsigned type);
-  // brimod's reads of the ISDN device fail or work again; meanwhile the driver holds a burst of records, or
-  // the line of an access pair (by its first port) goes down.
+  // brimod's reads of the ISDN device fail or work again; the driver delivers a burst of records, or the
+  // lines of access pairs (by their first ports) go down together.
   void isdn_reads(bool failing);
-  void isdn_burst() { isdn_burst_held_ = isdn_burst_held_ || isdn_reads_failing_; }
-  void access_line_lost(unsigned port);
+  void isdn_burst(Milliseconds now);
+  void access_lines_lost(const std::vector<Line>& lines, Milliseconds now);
   // Whether the MP may not have heard of the end of a call of the access pair, as below.
   bool call_ends_in_doubt(const Line& line) const {
     return line.port < port_count && call_ends_in_doubt_[line.port];
@@ -224,6 +224,7 @@ class Exemptions {
   bool isdn_reads_failing_ = false;
   bool isdn_burst_held_ = false;
   std::array<bool, port_count> access_line_held_{};  // of each access pair, by its first port
+  std::array<Milliseconds, port_count> line_loss_served_by_{};
   std::array<bool, port_count> call_ends_in_doubt_{};
 };
 

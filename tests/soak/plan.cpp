@@ -677,16 +677,17 @@ class Planner {
       plan_open_loop_check(*sent);
   }
 
-  // What brimod's device reader holds back while its reads fail: a burst of records from the driver, and an
-  // access pair's cut line (`$access` is the pair's first access).
+  // What brimod's device reader meets: failing reads, a burst of records from the driver, and an access
+  // pair's cut line (`$access` is the pair's first access).
   void follow_isdn_device(const std::vector<sim::script::Word>& words) {
     if (words.size() < 3) return;
     if (words[0].text == "isdn" && words[1].text == "read") exemptions_.isdn_reads(words[2].text == "fails");
     if (words[0].text == "isdn" && words[1].text == "record" && words[2].text == "times")
-      exemptions_.isdn_burst();
+      exemptions_.isdn_burst(now_);
     if (words[0].text == "dchan" && words[2].text == "cut") {
       const unsigned access = std::stoul(words[1].text);
-      exemptions_.access_line_lost(64 * (access / 6 + 1) + 2 * (access % 6));
+      const Line pair{.port = 64 * (access / 6 + 1) + 2 * (access % 6), .kind = "access pair"};
+      exemptions_.access_lines_lost({pair}, now_);
     }
   }
 
@@ -770,7 +771,7 @@ class Planner {
     const bool may_go_unseen = reseated && away < longest_unseen_reseat;
     // To the line processor a card that it never sees go runs on as it was.
     if (reseated && away < surely_unseen_reseat) runs_unseen_[number] = exemptions_.runs(number);
-    exemptions_.pulled(number, may_go_unseen, slot.next_due);
+    exemptions_.pulled(number, may_go_unseen, now_, slot.next_due);
     story_checks_.pulled(number, now_, slot.next_due, reseated_after ? id : 0);
     const Fitting pulled_card = slot.fitting;
     for (const Line& line : slot.fitting.lines) {

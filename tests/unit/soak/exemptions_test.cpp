@@ -39,7 +39,7 @@ TEST(Exemptions, KeepAModuleGivenUpWhileItsCardMayNotBeSeenToHaveGone) {
     if (a_case.codec_fault) exemptions.codec_fault(71, 1'000, 30'000);
     // New attributes bring the module up again, while its codec may still be at fault.
     exemptions.follow(*sent_by("send 09/3 port 68 03 17 7A 00"), 10'000);
-    exemptions.pulled(1, a_case.may_go_unseen, 40'000 + a_case.away);
+    exemptions.pulled(1, a_case.may_go_unseen, 40'000, 40'000 + a_case.away);
     exemptions.fitted(1, universal_card, 40'000 + a_case.away);
     exemptions.follow(*sent_by("send 0B/0 00 00"), 42'000 + a_case.away);
     EXPECT_EQ(exemptions.needs_help(trunk(69)), a_case.why);
@@ -329,11 +329,49 @@ TEST(Exemptions, KeepACardPutBackUnseenAsItWas) {
     Exemptions exemptions(0);
     exemptions.fitted(1, slc, 0);
     exemptions.started_up();
-    exemptions.pulled(1, unseen, 60'500);
+    exemptions.pulled(1, unseen, 60'000, 60'500);
     exemptions.fitted(1, slc, 60'500);
     if (unseen) exemptions.put_back_unseen(1);
     EXPECT_EQ(exemptions.needs_help(station), unseen ? "" : "an activation");
     EXPECT_EQ(exemptions.runs(1), unseen);
+  }
+}
+
+// A burst from the driver empties the message pool ahead of the loss of an access pair's line that the task
+// server has still to serve: one read with it while the device cannot be read, or one that comes within the
+// passes that the loss takes, 50 ms to read it and 100 ms for each of its two accesses. A burst that came
+// first, or that comes once the loss has been served, leaves the pair's calls to be compared.
+TEST(Exemptions, LeaveOutTheCallsOfAnAccessPairWhoseLineLossABurstMayStarve) {
+  const Line pair{.slot = 1, .port = 64, .kind = "access pair", .chip = "no chip"};
+  const Line other{.slot = 1, .port = 68, .kind = "access pair", .chip = "no chip"};
+  struct Burst {
+    const char* what;
+    bool reads_fail;     // from 99 s until 101 s
+    Milliseconds burst;  // the line goes down at 100 s
+    bool in_doubt;
+  };
+  const Burst bursts[] = {
+      {"at once", false, 100'000, true},
+      {"as the second access is served", false, 100'250, true},
+      {"once the loss is served", false, 100'300, false},
+      {"just before", false, 99'990, false},
+      {"held while reads fail", true, 100'500, true},
+      {"held while reads fail, before the loss", true, 99'500, true},
+  };
+  for (const Burst& a_case : bursts) {
+    SCOPED_TRACE(a_case.what);
+    Exemptions exemptions(0);
+    exemptions.fitted(1, {"uni bri bri dxt", {pair, other}}, 0);
+    exemptions.started_up();
+    if (a_case.reads_fail) exemptions.isdn_reads(true);
+    const auto step = [&](Milliseconds now) {
+      if (now == 100'000) exemptions.access_lines_lost({pair}, now);
+      if (now == a_case.burst) exemptions.isdn_burst(now);
+    };
+    for (const Milliseconds now : {99'000, 99'500, 99'990, 100'000, 100'250, 100'300, 100'500}) step(now);
+    if (a_case.reads_fail) exemptions.isdn_reads(false);
+    EXPECT_EQ(exemptions.call_ends_in_doubt(pair), a_case.in_doubt);
+    EXPECT_FALSE(exemptions.call_ends_in_doubt(other));
   }
 }
 
