@@ -273,6 +273,7 @@ class Planner {
   void write(const std::string& story, const Line& line = {}) {
     for (const std::string& step : tell(story, line)) {
       trunk_checks_.played(step, 0, now_, exemptions_.renumbered());
+      follow_platform(step);
       script_.push_back(step);
     }
   }
@@ -635,6 +636,11 @@ class Planner {
     script_.push_back(stretch.at_end);
   }
 
+  // At the start-up or as the board's fault.
+  void follow_platform(const std::string& step) {
+    if (step == "fail irq 34") line_model_.chip_events_may_be_lost();
+  }
+
   void follow(const std::string& step) {
     const std::vector<sim::script::Word> words = sim::script::split_words(step);
     if (words.size() >= 3 && words[0].text == "line") {
@@ -648,6 +654,7 @@ class Planner {
                                 typed ? std::stoul(words[4].text, nullptr, 0) : plain_type);
     }
     if (may_reload(step)) exemptions_.reloads(std::stoul(words[2].text) % slot_count, now_);
+    follow_platform(step);
     follow_isdn_device(words);
     if (needs_its_card(step) && words.size() >= 3) {
       const bool by_slot = words[0].text == "card" || words[1].text == "slot";
