@@ -174,11 +174,11 @@ void LineModel::pulled(unsigned slot) {
 void LineModel::disabled_by_chip(unsigned port, Milliseconds now) {
   Station& station = stations_[port];
   settle(station, now);
-  station.surely_disabled = !station.off_hook && !station.released_at && !station.ringing &&
-                            station.ring_unknown.empty() && station.path_unknown.empty() &&
-                            station.feed_unknown.empty() && now >= station.unsettled_until &&
-                            cards_[slot_of(port)].activated && now >= cards_[slot_of(port)].seen_from &&
-                            now >= cards_[slot_of(port)].restarted_until && now >= commands_unsure_until_;
+  station.surely_disabled =
+      !station.off_hook && !station.released_at && !station.ringing && station.ring_unknown.empty() &&
+      station.path_unknown.empty() && station.feed_unknown.empty() && now >= station.unsettled_until &&
+      cards_[slot_of(port)].activated && now >= cards_[slot_of(port)].seen_from &&
+      now >= cards_[slot_of(port)].restarted_until && now >= commands_unsure_until_ && !chip_events_unsure_;
   station.closed_while_disabled = false;
   station.feed_unknown = "disabled by its chip";
 }
@@ -202,7 +202,7 @@ void LineModel::follow_dxt(const std::vector<sim::script::Word>& words, Millisec
   constexpr Milliseconds shortest_rest = 900;
   const Card& card = cards_[slot_of(port)];
   if (fault && words[3].text == "thermal" && now >= recovering_until && now >= commands_unsure_until_ &&
-      card.activated && now >= card.seen_from && now >= card.restarted_until)
+      !chip_events_unsure_ && card.activated && now >= card.seen_from && now >= card.restarted_until)
     stations_[port].surely_hot_until = now + shortest_rest;
   if (fault && (words[3].text == "ground" || words[3].text == "linetest")) return disabled_by_chip(port, now);
   // Under load, a closure of a few milliseconds may leave the speech path on (see follow_line).

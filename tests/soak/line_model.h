@@ -42,6 +42,11 @@ class LineModel {
   void channel_cleared(unsigned port) { stations_[port].call_reversed = false; }
   // A step for a DuSLIC-xT chip (`dxt N ...`).
   void follow_dxt(const std::vector<sim::script::Word>& words, Milliseconds now);
+  // The platform refuses the line-card receive interrupt (`fail irq 34`), through which alone the DuSLIC-xT
+  // chips' events come. The line processor asks for it only at a few bring-ups, and once it has failed it
+  // may not ask again in the run: a chip's heat or ground fault that it may never hear of leaves its line's
+  // feed as the line processor's last order set it.
+  void chip_events_may_be_lost() { chip_events_unsure_ = true; }
   void fitted(unsigned slot, const Fitting& fitting, Milliseconds now);
   // The card goes out; the one that comes in takes the MP's orders once the MP activates it.
   void pulled(unsigned slot);
@@ -141,6 +146,7 @@ class LineModel {
   std::array<Milliseconds, port_count / ports_per_module> recovering_until_{};
   Milliseconds off_hook_time_ = default_off_hook_time;
   Milliseconds commands_unsure_until_ = 0;  // after junk or a flood, which may hold up the orders behind it
+  bool chip_events_unsure_ = false;         // see chip_events_may_be_lost()
 };
 
 }  // namespace soak

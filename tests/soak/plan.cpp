@@ -222,6 +222,7 @@ class Planner {
         {"$slot", decimal(line.slot)},
         {"$channel", byte(line.port % 2)},
         {"$neighbour", decimal(line.port ^ 2)},  // of a DuSLIC-xT line, a line of its module's other chip
+        {"$partner", decimal(line.port ^ 1)},    // of an SLM line, the other line of its codec
         {"$card", byte(card_number_of(line.slot))},
         {"$country", byte(country_)},
         {"$law", byte(a_law_)},
@@ -277,6 +278,7 @@ class Planner {
   void write(const std::string& story, const Line& line = {}) {
     for (const std::string& step : tell(story, line)) {
       trunk_checks_.played(step, 0, now_, exemptions_.renumbered());
+      follow_platform(step);
       script_.push_back(step);
     }
   }
@@ -640,6 +642,11 @@ class Planner {
     script_.push_back(stretch.at_end);
   }
 
+  // At the start-up or as the board's fault.
+  void follow_platform(const std::string& step) {
+    if (step == "fail irq 34") line_model_.chip_events_may_be_lost();
+  }
+
   void follow(const std::string& step) {
     const std::vector<sim::script::Word> words = sim::script::split_words(step);
     if (words.size() >= 3 && words[0].text == "line") {
@@ -653,6 +660,7 @@ class Planner {
                                 typed ? std::stoul(words[4].text, nullptr, 0) : plain_type);
     }
     if (may_reload(step)) exemptions_.reloads(std::stoul(words[2].text) % slot_count, now_);
+    follow_platform(step);
     follow_isdn_device(words);
     if (needs_its_card(step) && words.size() >= 3) {
       const bool by_slot = words[0].text == "card" || words[1].text == "slot";
@@ -804,20 +812,30 @@ class Planner {
   // other card stays. The card is out for T of the script's time, as a check that waits, and the story's next
   // step comes once it is back. A pulled card reads all ones, which is no lost clock: until card supervision
   // may have seen it go, the MP hears of no codec alarm of the slot.
+  // `reseat $slot for T` does the same to an SLC card alone (not the hybrid, whose phones would lose their
+  // links), whose lines are fed again as soon as it is back: all ones read no loop, so a call across it
+  // must go on unheard.
   void reseat(const Due& due) {
     const std::vector<sim::script::Word> words = sim::script::split_words(due.step);
     const unsigned number = std::stoul(words[1].text) % slot_count;
     const Milliseconds away = std::stoul(words[3].text);
     const Fitting& card = slots_[number].fitting;
+    const bool watching = due.step.ends_with(" watching codecs");
     const bool watched_codecs =
-        due.step.ends_with(" watching codecs") &&
-        (card.card == "slac8" || card.card == "slac16" || due.line.chip == "slm codec");
-    if (number == 0 || !watched_codecs || !checking_.contains(due.story) || slots_[number].next) return;
+        watching && (card.card == "slac8" || card.card == "slac16" || due.line.chip == "slm codec");
+    const bool slc = !watching && (card.card == "slc8" || card.card == "slc16");
+    if (number == 0 || !(watched_codecs || slc) || !checking_.contains(due.story) || slots_[number].next)
+      return;
     pull(number, due.story, away);
-    const Milliseconds watched = std::min(away, surely_unseen_reseat);
-    script_.push_back(sim::format("never %ums mp 1 42/F8 * data 00 0%u *", watched, number));
-    if (away > watched) script_.push_back(sim::format("wait %ums", away - watched));
-    ++checked_["codec alarms of a pulled card"];
+    if (watched_codecs) {
+      const Milliseconds watched = std::min(away, surely_unseen_reseat);
+      script_.push_back(sim::format("never %ums mp 1 42/F8 * data 00 0%u *", watched, number));
+      if (away > watched) script_.push_back(sim::format("wait %ums", away - watched));
+      ++checked_["codec alarms of a pulled card"];
+    } else {
+      script_.push_back(sim::format("wait %ums", away));
+      ++checked_["SLC cards put back"];
+    }
     insert(number, *slots_[number].next);
     if (runs_unseen_[number]) exemptions_.put_back_unseen(number);
     begin("do activation", whole_card(number));
