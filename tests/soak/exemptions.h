@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -120,8 +121,11 @@ class Exemptions {
   // The country as the steps leave it, or -1 where they leave it in doubt.
   int64_t country() const { return settings_.country; }
   static bool is_analog_trunk(const Line& line);
-  // From when the slot's card is sure to sample its lines' hooks again.
-  Milliseconds sampled_from(unsigned slot) const { return slots_[slot].sampled_from; }
+  // From when the slot's card is sure to sample its lines' hooks again: one that the MP has yet to activate,
+  // or that a failed bring-up may have taken out of service, samples none until the MP brings it up.
+  Milliseconds sampled_from(unsigned slot) const {
+    return runs(slot) ? slots_[slot].sampled_from : std::numeric_limits<Milliseconds>::max();
+  }
 
  private:
   struct Slot {

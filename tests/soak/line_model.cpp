@@ -289,11 +289,13 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
   Station& lamp = stations_[sent.port];
   settle(lamp, now);
   // A card that has come in takes no order until the MP activates it, nor before card supervision has seen it
-  // come in, which clears its lines, and an empty slot none; a dark lamp or a stopped ring that the order
-  // leaves as it was stays so. Once both, it keeps the orders while it is brought up: a ring is started once
-  // it runs, and stopped either way. A card without lamps leaves the lamp as it was.
-  const Card& card = cards_[slot_of(static_cast<unsigned>(sent.port))];
-  const bool bringing_up = !card.activated || now < card.seen_from;
+  // come in, which clears its lines, and an empty slot none; nor one that a failed bring-up may have taken
+  // out of service, until the MP activates it again. A dark lamp or a stopped ring that the order leaves as
+  // it was stays so. Once both, it keeps the orders while it is brought up: a ring is started once it runs,
+  // and stopped either way. A card without lamps leaves the lamp as it was.
+  const unsigned slot = slot_of(static_cast<unsigned>(sent.port));
+  const Card& card = cards_[slot];
+  const bool bringing_up = !card.activated || now < card.seen_from || !exemptions.runs(slot);
   follow_order(sent, lamp, bringing_up, now);
 }
 
@@ -413,8 +415,12 @@ void LineModel::follow_card_command(const Sent& sent, const Exemptions& exemptio
     if (now < taken.seen_from)
       taken.seen_from = std::max(taken.seen_from, taken.held_until + time_to_see_a_card);
   }
-  if (sent.sub == card_activation && taken.activated && !taken.has_dxt) return;
-  const bool brings_up = sent.sub == card_activation || sent.sub == card_reset;
+  // One that a failed bring-up may have taken out of service is brought up again, with what its records kept
+  // from before the failure, or it ran and keeps its lines as they are.
+  const bool may_be_out_of_service = !exemptions.runs(slot);
+  const bool keeps_lines = sent.sub == card_activation && taken.activated && !taken.has_dxt;
+  if (keeps_lines && !may_be_out_of_service) return;
+  const bool brings_up = !keeps_lines && (sent.sub == card_activation || sent.sub == card_reset);
   forget_lamps(slot, sent.sub == card_reset ? "a reset" : "an activation", brings_up);
   if (brings_up && exemptions.is_taken(sent)) taken.activated = true;
 }

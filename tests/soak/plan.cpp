@@ -891,10 +891,17 @@ class Planner {
   void start_up() {
     for (unsigned slot = 0; slot < slot_count; ++slot) insert(slot, choose_fitting(slot, dice_));
     lines_at_load_ = lines();
+    const size_t loaded_from = script_.size();
     write("do start-up");
+    // A line interrupt that the platform refuses at load leaves the lines that it serves deaf until it mends:
+    // no phone links, and a DuSLIC-xT module tells nothing.
+    const bool refused =
+        std::ranges::any_of(std::span(script_).subspan(loaded_from),
+                            [](const std::string& step) { return step.starts_with("fail irq "); });
     write(sim::format("service country %u law %s", country_, a_law_ ? "a" : "mu"));
     exemptions_.started_up();
-    begin("do platform mends", whole_card(0));
+    const Milliseconds mended = begin("do platform mends", whole_card(0));
+    if (refused) story_checks_.everywhere(now_, mended);
   }
 
   // A fault, and now and then a second thing on its line before it has passed or while the line recovers

@@ -126,6 +126,10 @@ void StoryChecks::pulled(unsigned slot, Milliseconds at, Milliseconds until, uns
   touches_.push_back({story, at, until, static_cast<int>(slot), -1});
 }
 
+void StoryChecks::everywhere(Milliseconds at, Milliseconds until) {
+  touches_.push_back({0, at, until, -1, -1});
+}
+
 void StoryChecks::holds(unsigned story, const Line& line, Milliseconds from, Milliseconds until) {
   holds_.push_back({story, line, from, until});
 }

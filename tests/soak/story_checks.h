@@ -24,6 +24,8 @@ class StoryChecks {
   // A card pulled, until the one that comes in is fitted; its activation is a story of its own. A story may
   // pull its own card for a moment.
   void pulled(unsigned slot, Milliseconds at, Milliseconds until, unsigned story = 0);
+  // A fault that every line may feel, from `at` until a story's step ends it.
+  void everywhere(Milliseconds at, Milliseconds until);
   // The story checks its line from `from` to `until`: no other story begins on the line, and no fault on its
   // card or anywhere else.
   void holds(unsigned story, const Line& line, Milliseconds from, Milliseconds until);

@@ -17,6 +17,7 @@ const Fitting vxt8{.card = "vxt8", .lines = {vinetic}};
 // The SLC hybrid has no lamps.
 const Fitting hybrid_slc{.card = "hybrid-slc", .lines = {{.slot = 1, .port = port, .kind = "station"}}};
 const Line duslic{.slot = 1, .port = port, .kind = "station", .chip = "dxt"};
+const Fitting slac16{.card = "slac16", .lines = {slac}};
 
 struct Case {
   const char* story;  // steps at the given times, in ms: "100 line lift", "200 send 0C/4 port 66 00"
@@ -32,6 +33,7 @@ struct Case {
 std::pair<LineModel, Milliseconds> played(const std::string& story) {
   LineModel model;
   Exemptions exemptions(0);
+  exemptions.started_up();
   Milliseconds now = 0;
   for (std::string step : fuzz::split(story, ';')) {
     step.erase(0, step.find_first_not_of(' '));
@@ -49,11 +51,16 @@ std::pair<LineModel, Milliseconds> played(const std::string& story) {
       model.fitted(1, vxt8, now);
     } else if (rest == "fitted hybrid-slc") {
       model.fitted(1, hybrid_slc, now);
+    } else if (rest == "fitted slac16") {
+      exemptions.fitted(1, slac16, now);
+      model.fitted(1, slac16, now);
+    } else if (rest == "codec fault") {
+      exemptions.codec_fault(port, now, now + 10'000);
     } else if (const auto sent = sent_by(rest)) {
       model.follow(*sent, exemptions, now);
       exemptions.follow(*sent, now);
     } else {
-      model.follow_line(sim::script::split_words(rest), now, 0);
+      model.follow_line(sim::script::split_words(rest), now, exemptions.sampled_from(1));
     }
   }
   return {std::move(model), now};
@@ -144,6 +151,34 @@ TEST(LineModel, ExpectsWhatTheOrdersLeaveWhereTheStepsAreSure) {
     EXPECT_EQ(state.feed + " " + state.lamp + " " + state.reversal + " " + state.ringing,
               std::string(a_case.feed) + " " + a_case.lamp + " " + a_case.reversal + " " + a_case.ringing)
         << a_case.story;
+  }
+}
+
+// A SLAC card whose bring-up fails is out of service until the MP activates it again: it drops the orders and
+// sees no hook meanwhile, and comes back with what its records kept from before, such as a ring ordered while
+// it was brought up. A bring-up that meets no codec fault leaves the card taking both.
+TEST(LineModel, LeavesInDoubtTheRingOfACardThatABringUpMayHaveTakenOutOfService) {
+  const struct {
+    const char* story;
+    const char* ringing;
+  } cases[] = {
+      // The MP's call-off comes while the card is out of service; so does the answer.
+      {"0 fitted slac16; 100 send 0B/0 00 00; 20000 send 0B/2 00 00; 23000 send 0C/1 port 66 01 00; "
+       "24000 codec fault; 40000 send 0C/1 port 66 00 00; 50000 send 0B/0 00 00",
+       "*"},
+      {"0 fitted slac16; 100 send 0B/0 00 00; 20000 send 0B/2 00 00; 23000 send 0C/1 port 66 01 00; "
+       "24000 codec fault; 40000 line 66 lift; 43000 line 66 hangup; 50000 send 0B/0 00 00",
+       "*"},
+      {"0 fitted slac16; 100 send 0B/0 00 00; 20000 send 0B/2 00 00; 23000 send 0C/1 port 66 01 00; "
+       "40000 send 0C/1 port 66 00 00; 50000 send 0B/0 00 00",
+       "off"},
+      {"0 fitted slac16; 100 send 0B/0 00 00; 20000 send 0B/2 00 00; 23000 send 0C/1 port 66 01 00; "
+       "40000 line 66 lift; 43000 line 66 hangup; 50000 send 0B/0 00 00",
+       "off"},
+  };
+  for (const auto& a_case : cases) {
+    auto [model, now] = played(a_case.story);
+    EXPECT_EQ(model.expected(slac, false, now + 120'000).ringing, a_case.ringing) << a_case.story;
   }
 }
 
