@@ -1,5 +1,6 @@
 // A codec loses its programming when its clock fails or its supply dips. One slot is looked at each second.
 #include "sp_app/core/card_identity.h"
+#include "sp_app/core/line_power.h"
 #include "sp_app/core/reset_lines.h"
 #include "sp_app/sli_service/slac/slac.h"
 #include "sp_app/sli_service/slm/slm.h"
@@ -17,12 +18,16 @@ bool is_watched(const StationGroup& group) {
 }
 
 // A pulled card reads all ones, which would be a lost clock. A codec programmed anew leaves the calls on its
-// lines idle, and the MP's orders undone.
+// lines idle, and the MP's orders undone. A card put back before card supervision saw it go has lost its
+// line power with its codecs' set-up, and only the budget switches it on: the budget is worked out again,
+// which leaves a card that kept its power as it is.
 void check(const StationGroup& group) {
   if (!is_watched(group) || !card_answers(group.slot)) return;
   const bool set_up =
       group.type == CardType::slm ? watch_slm_codecs(group.module()) : watch_slac_codecs(group);
-  if (set_up) restore_lines(group);
+  if (!set_up) return;
+  restore_lines(group);
+  request_power_budget();
 }
 
 }  // namespace

@@ -162,8 +162,15 @@ void LineModel::pulled(unsigned slot) {
       station.dark_unknown = "a card pulled";
   }
   forget_lamps(slot, "a card pulled", true);
-  cards_[slot].activated = false;
-  cards_[slot].seen_from = std::numeric_limits<Milliseconds>::max();
+  Card& card = cards_[slot];
+  card.activated_before_pull = std::exchange(card.activated, false);
+  card.seen_before_pull = std::exchange(card.seen_from, std::numeric_limits<Milliseconds>::max());
+}
+
+void LineModel::put_back_unseen(unsigned slot) {
+  Card& card = cards_[slot];
+  card.activated = card.activated_before_pull;
+  card.seen_from = card.seen_before_pull;
 }
 
 // A DuSLIC-xT chip that finds a ground fault, or a line test, disables the line until the next change of

@@ -50,6 +50,9 @@ class LineModel {
   void fitted(unsigned slot, const Fitting& fitting, Milliseconds now);
   // The card goes out; the one that comes in takes the MP's orders once the MP activates it.
   void pulled(unsigned slot);
+  // The card is back before card supervision could have seen it go, and runs on as it was: it takes the MP's
+  // orders, and the MP's activation that follows brings none of its lines up.
+  void put_back_unseen(unsigned slot);
 
   bool left_lit(unsigned port) const { return stations_[port].lit; }
   // Whether a loop that the MP opened (0C/0) must still be unfed now.
@@ -122,6 +125,9 @@ class LineModel {
     Milliseconds held_until = 0;       // in reset by the MP's reset, which card supervision waits out
     std::optional<Milliseconds> restarted_at;    // by the MP (2D/0), last
     std::optional<Milliseconds> set_up_lost_at;  // by a codec, last
+    // As the card was when it went, for one that is back before card supervision could see it go.
+    bool activated_before_pull = true;
+    Milliseconds seen_before_pull = 0;
   };
 
   void disabled_by_chip(unsigned port, Milliseconds now);

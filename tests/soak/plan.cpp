@@ -837,7 +837,10 @@ class Planner {
       ++checked_["SLC cards put back"];
     }
     insert(number, *slots_[number].next);
-    if (runs_unseen_[number]) exemptions_.put_back_unseen(number);
+    if (runs_unseen_[number]) {
+      exemptions_.put_back_unseen(number);
+      line_model_.put_back_unseen(number);
+    }
     begin("do activation", whole_card(number));
     runs_unseen_[number].reset();
   }
@@ -882,7 +885,10 @@ class Planner {
     for (unsigned number = 1; number < slot_count; ++number) {
       if (!slots_[number].next || slots_[number].next_due > now_) continue;
       insert(number, *slots_[number].next);
-      if (runs_unseen_[number]) exemptions_.put_back_unseen(number);
+      if (runs_unseen_[number]) {
+        exemptions_.put_back_unseen(number);
+        line_model_.put_back_unseen(number);
+      }
       begin("do activation", whole_card(number));
       runs_unseen_[number].reset();
     }

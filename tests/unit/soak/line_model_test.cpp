@@ -49,6 +49,9 @@ std::pair<LineModel, Milliseconds> played(const std::string& story) {
       model.pulled(1);
     } else if (rest == "fitted") {
       model.fitted(1, vxt8, now);
+    } else if (rest == "put back unseen") {
+      model.fitted(1, vxt8, now);
+      model.put_back_unseen(1);
     } else if (rest == "fitted hybrid-slc") {
       model.fitted(1, hybrid_slc, now);
     } else if (rest == "fitted slac16") {
@@ -109,6 +112,16 @@ TEST(LineModel, ExpectsWhatTheOrdersLeaveWhereTheStepsAreSure) {
        "off", "off"},
       {"100 send 0C/2 port 66 01; 200 pulled; 300 fitted; 400 send 0B/0 00 00; 2400 send 0C/2 port 66 00",
        "off", "off", "off"},
+      // A card back before card supervision could see it go runs on: the MP's activation that follows brings
+      // none of its lines up, so a reversal ordered meanwhile stands, until a hang-up that the card sees.
+      {"200 pulled; 500 put back unseen; 1000 send 0C/4 port 66 00; 2000 send 0B/0 00 00", "off", "*", "off",
+       slac},
+      {"200 pulled; 500 put back unseen; 20000 line 66 lift; 21000 send 0C/4 port 66 00; "
+       "22000 send 0B/0 00 00",
+       "off", "on", "off", slac},
+      {"200 pulled; 500 put back unseen; 20000 line 66 lift; 21000 send 0C/4 port 66 00; "
+       "22000 send 0B/0 00 00; 23000 line 66 hangup",
+       "off", "off", "off", slac},
       // The MP's reset holds the slot's reset line, and card supervision sees the card only after it, whether
       // fitted before the reset or during it.
       {"100 send 0C/2 port 66 01; 200 pulled; 300 fitted; 400 send 0B/2 00 00; 3400 send 0B/0 00 00; "
