@@ -20,6 +20,7 @@ constexpr Milliseconds links_first_up = 15'000;
 // Junk or a flood fills a phone's general queue, which refuses what comes while it is full, or holds the MP's
 // orders up behind it; and what was under way to a line may still reach a terminal plugged in meanwhile.
 constexpr Milliseconds time_to_catch_up = 30'000;
+const std::string renumbered_why = "an order while the ports had other numbers";
 
 // Terminal types that the line processor takes for key phones: the older name theirs by status, the newer
 // from '0' on.
@@ -61,16 +62,16 @@ void PhoneModel::plugged(unsigned port, std::optional<unsigned> type, Millisecon
   if (under_way) phone.ring = Order{.at = now, .unknown = "a terminal plugged in as it was sent"};
 }
 
-void PhoneModel::follow(const Sent& sent, bool renumbered, Milliseconds now) {
-  // The line processor's number moves every port until it is 0 again: an order meanwhile goes astray.
-  if (sent.id == line_processor_number_id && sent.sub == 3 && sent.plain && sent.byte(0) >= 0) return;
-  if (renumbered && sent.id == leds_id)
-    return forget_all("an order while the ports had other numbers", now, true, false);
-  if (renumbered && sent.id == station_command_id && sent.sub == station_ring)
-    return forget_all("an order while the ports had other numbers", now, false, true);
-  // A halt, another number of the line processor, or junk that the plan cannot read may do anything.
-  const bool anything =
-      sent.id < 0 || sent.sub < 0 || sent.id == halt_id || sent.id == line_processor_number_id;
+void PhoneModel::follow(const Sent& sent, Milliseconds now) {
+  if (sent.id == line_processor_number_id && sent.sub == 3 && sent.plain && sent.byte(0) >= 0) {
+    line_processor_ = sent.byte(0);
+    return;
+  }
+  // A halt, another number of the line processor that the plan cannot read, or junk that it cannot read may
+  // do anything.
+  const bool renumbered = sent.id == line_processor_number_id && sent.sub == 3;
+  if (renumbered) line_processor_ = -1;
+  const bool anything = sent.id < 0 || sent.sub < 0 || sent.id == halt_id || renumbered;
   if (anything || (!sent.plain && sent.id == leds_id)) forget_all("junk from the MP", now, true, false);
   if (anything || (!sent.plain && sent.id == station_command_id && sent.sub == station_ring))
     forget_all("junk from the MP", now, false, true);
@@ -86,10 +87,17 @@ void PhoneModel::follow(const Sent& sent, bool renumbered, Milliseconds now) {
   if (sent.id == station_command_id && sent.sub == station_ring) follow_ring(sent, now);
 }
 
-// 11/x lists ports, each with an LED; the sub-id gives them all one state. A port of another line processor,
-// or a terminal that names no type of a key phone, takes none.
+// 11/x lists ports, each with an LED; the sub-id gives them all one state. The line processor takes the
+// command for one of its own ports, and then every entry by its local number: as line processor 1 it owns the
+// ports from 192 on, so the MP's orders for the ports below go astray, while one for a port of its own sets
+// the LEDs that the entries name. Under any other number it may do anything. A terminal that names no type of
+// a key phone takes the LEDs by other places.
 void PhoneModel::follow_leds(const Sent& sent, Milliseconds now) {
-  if (sent.port >= port_count || sent.sub >= static_cast<int64_t>(led_states.size())) return;
+  if (line_processor_ != 0 && line_processor_ != 1) return forget_all(renumbered_why, now, true, false);
+  if (sent.sub >= static_cast<int64_t>(led_states.size())) return;
+  const bool own_port =
+      sent.port >= port_count * line_processor_ && sent.port < port_count * (line_processor_ + 1);
+  if (!own_port && line_processor_ == 0) return;
   const uint8_t state = led_states[sent.sub];
   for (size_t at = 0; at + led_entry <= sent.data.size(); at += led_entry) {
     const int64_t low = sent.read(at);
@@ -105,16 +113,19 @@ void PhoneModel::follow_leds(const Sent& sent, Milliseconds now) {
     if (!phone.key_phone) order.unknown = "a terminal that is no key phone";
     if (now < std::max(unsure_until_, phone.unsure_until))
       order.unknown = "junk or a flood from the MP before";
+    if (!own_port) order.unknown = renumbered_why;
     for (auto& [other, earlier] : phone.lamps) {
-      if (other != led && place_of_led(other) == place && now < earlier.at + time_to_catch_up)
+      if (own_port && other != led && place_of_led(other) == place && now < earlier.at + time_to_catch_up)
         earlier.unknown = "a later LED of its place";
     }
     phone.lamps[static_cast<unsigned>(led)] = order;
   }
 }
 
-// 0C/1 rings with a cadence of 1 to 8, and any other value rings off.
+// 0C/1 rings with a cadence of 1 to 8, and any other value rings off. As line processor 1, the line processor
+// owns no port by the numbers below 192, and the ring goes astray.
 void PhoneModel::follow_ring(const Sent& sent, Milliseconds now) {
+  if (line_processor_ != 0 && line_processor_ != 1) return forget_all(renumbered_why, now, false, true);
   if (sent.port < 0 || sent.port >= port_count) return;
   Phone& phone = phones_[sent.port];
   if (!phone.rings) return;
@@ -122,6 +133,7 @@ void PhoneModel::follow_ring(const Sent& sent, Milliseconds now) {
   Order order{.command = static_cast<uint8_t>(ring_off + (cadence <= last_cadence ? cadence : 0)), .at = now};
   if (cadence < 0) order.unknown = "junk from the MP";
   if (now < std::max(unsure_until_, phone.unsure_until)) order.unknown = "junk or a flood from the MP before";
+  if (line_processor_ != 0) order.unknown = renumbered_why;
   phone.ring = order;
 }
 

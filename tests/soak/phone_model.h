@@ -25,8 +25,8 @@ class PhoneModel {
   // A terminal plugged in (`phone N plug [type T]`) or out: it has been told nothing, but what was under way
   // to the line as it came may still reach it.
   void plugged(unsigned port, std::optional<unsigned> type, Milliseconds now);
-  // The MP's commands, as they go out, and whether the ports have other numbers then (3C/3).
-  void follow(const Sent& sent, bool renumbered, Milliseconds now);
+  // The MP's commands, as they go out.
+  void follow(const Sent& sent, Milliseconds now);
 
   // What `phone N shows` must match, and why each part left out is; `in_doubt` says why an order sent then
   // may not have reached the phone, or nothing.
@@ -58,6 +58,7 @@ class PhoneModel {
 
   std::array<Phone, port_count> phones_{};
   Milliseconds unsure_until_ = 0;  // after junk or a flood that may fill every phone's queue
+  int64_t line_processor_ = 0;     // its number (3C/3), which moves the ports that it owns; -1 where in doubt
 };
 
 }  // namespace soak

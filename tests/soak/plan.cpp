@@ -661,7 +661,7 @@ class Planner {
     const auto sent = sent_by(step);
     if (!sent) return;
     line_model_.follow(*sent, exemptions_, now_);
-    phone_model_.follow(*sent, exemptions_.renumbered(), now_);
+    phone_model_.follow(*sent, now_);
     exemptions_.follow(*sent, now_);
     if (sent->id == station_command_id && sent->sub == station_open_loop && sent->port >= 0 &&
         sent->port < port_count && line_model_.surely_open(static_cast<unsigned>(sent->port), now_))

@@ -23,7 +23,6 @@ struct Case {
 // `upset` stands for a step that may take the phone's link down, as the plan finds it among the stories.
 std::string play(const Case& a_case) {
   PhoneModel model;
-  Exemptions exemptions(0);
   model.fitted(a_case.fitting);
   model.plugged(port, 0x30, 0);
   std::vector<Milliseconds> upsets;
@@ -38,8 +37,7 @@ std::string play(const Case& a_case) {
     } else if (rest.starts_with("plug")) {
       model.plugged(port, rest == "plug" ? 0x30 : std::stoul(rest.substr(10)), now);
     } else if (const auto sent = sent_by(rest)) {
-      model.follow(*sent, exemptions.renumbered(), now);
-      exemptions.follow(*sent, now);
+      model.follow(*sent, now);
     }
   }
   return model
@@ -78,10 +76,17 @@ TEST(PhoneModel, ExpectsTheLastOrdersThatSurelyReachedThePhone) {
       {"20000 send 13/0 port 64 times 300 08 05 00; 30000 send 11/1 port 64 40 00 05 00", "ring none lamps*"},
       {"20000 send 13/0 port 65 times 300 08 05 00; 30000 send 11/1 port 64 40 00 05 00",
        "ring none lamps*05:82*"},
-      // Junk LED or ring orders may have set any phone; an order under other numbers goes astray.
+      // Junk LED or ring orders may have set any phone. As line processor 1 the line processor owns the ports
+      // from 192 on: an order by the old numbers goes astray, but an LED command for one of its new ports
+      // sets the LEDs of the entries by their old numbers. Another number may do anything.
       {"20000 send 11/1 port 64 40 00 05 00; 30000 send 11/1 port 64 len 20 40 00", "ring none lamps*"},
       {"20000 send 0C/1 port 64 01 00; 30000 send 0C/1 port 64 times 2 00 00", "ring * lamps*"},
-      {"20000 send 11/1 port 64 40 00 05 00; 30000 send 3C/3 01; 30100 send 11/0 port 64 40 00 21 00; "
+      {"20000 send 11/1 port 64 40 00 05 00; 20000 send 11/1 port 64 40 00 21 00; 30000 send 3C/3 01; "
+       "30100 send 11/0 port 64 40 00 21 00; 30200 send 0C/1 port 64 01 00; 30300 send 3C/3 00",
+       "ring * lamps*05:82*"},
+      {"30000 send 3C/3 01; 30100 send 11/0 port 256 40 00 21 00; 30200 send 3C/3 00",
+       "ring none lamps*21:80*"},
+      {"20000 send 11/1 port 64 40 00 05 00; 30000 send 3C/3 02; 30100 send 11/0 port 64 40 00 21 00; "
        "30200 send 3C/3 00",
        "ring none lamps*"},
   };
