@@ -14,9 +14,6 @@ constexpr std::array<uint8_t, 8> led_states{0x80, 0x82, 0x83, 0x84, 0x85, 0x86, 
 constexpr uint8_t ring_off = 0xB8;
 constexpr int64_t last_cadence = 8;
 
-// The link's first bring-up: a phone plugged in before the MP's bring-up is up some 2 s after its card, and
-// the cards have all come up as it ends.
-constexpr Milliseconds links_first_up = 15'000;
 // Junk or a flood fills a phone's general queue, which refuses what comes while it is full, or holds the MP's
 // orders up behind it; and what was under way to a line may still reach a terminal plugged in meanwhile.
 constexpr Milliseconds time_to_catch_up = 30'000;
@@ -152,7 +149,7 @@ PhoneModel::Look PhoneModel::look(unsigned port,
   Look look;
   const auto why_not = [&](const Order& order) {
     if (!order.unknown.empty()) return order.unknown;
-    if (order.at < links_first_up) return std::string("the links' first bring-up");
+    if (order.at < links_up_from_) return std::string("the links' first bring-up");
     return in_doubt(order.at);
   };
   std::string ring = "none";

@@ -2,6 +2,7 @@
 // help: once an order has reached the phone, the phone shows it (`phone N show`) until the next.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -27,6 +28,8 @@ class PhoneModel {
   void plugged(unsigned port, std::optional<unsigned> type, Milliseconds now);
   // The MP's commands, as they go out.
   void follow(const Sent& sent, Milliseconds now);
+  // The platform refused a line interrupt at load until then: the links come up only once it is registered.
+  void interrupts_refused_until(Milliseconds mended) { links_up_from_ = std::max(links_up_from_, mended); }
 
   // What `phone N shows` must match, and why each part left out is; `in_doubt` says why an order sent then
   // may not have reached the phone, or nothing.
@@ -58,7 +61,10 @@ class PhoneModel {
 
   std::array<Phone, port_count> phones_{};
   Milliseconds unsure_until_ = 0;  // after junk or a flood that may fill every phone's queue
-  int64_t line_processor_ = 0;     // its number (3C/3), which moves the ports that it owns; -1 where in doubt
+  // A phone plugged in before the MP's bring-up is up some 2 s after its card, and the cards have all come up
+  // as it ends.
+  Milliseconds links_up_from_ = 15'000;
+  int64_t line_processor_ = 0;  // its number (3C/3), which moves the ports that it owns; -1 where in doubt
 };
 
 }  // namespace soak

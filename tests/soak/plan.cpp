@@ -882,7 +882,12 @@ class Planner {
     write("do start-up");
     write(sim::format("service country %u law %s", country_, a_law_ ? "a" : "mu"));
     exemptions_.started_up();
-    begin("do platform mends", whole_card(0));
+    const bool refused =
+        std::ranges::any_of(script_, [](const std::string& step) { return step.starts_with("fail irq"); });
+    const Milliseconds mended = begin("do platform mends", whole_card(0));
+    // The line interrupts are registered once, late: the links come up some time after the platform mends.
+    constexpr Milliseconds links_up_after_mend = 15'000;
+    if (refused) phone_model_.interrupts_refused_until(mended + links_up_after_mend);
   }
 
   // A fault, and now and then a second thing on its line before it has passed or while the line recovers
