@@ -18,6 +18,7 @@
 #include "tests/soak/exemptions.h"
 #include "tests/soak/fittings.h"
 #include "tests/soak/line_model.h"
+#include "tests/soak/phone_model.h"
 #include "tests/soak/story_checks.h"
 #include "tests/soak/trunk_checks.h"
 #include "tests/soak/unexplained.h"
@@ -653,12 +654,7 @@ class Planner {
       const unsigned port = std::stoul(words[1].text) % port_count;
       line_model_.follow_line(words, now_, exemptions_.sampled_from(slot_of(port)));
     }
-    if (words.size() >= 3 && words[0].text == "phone" && words[2].text == "plug") {
-      constexpr unsigned plain_type = 0x30;
-      const bool typed = words.size() >= 5 && words[3].text == "type";
-      exemptions_.phone_plugged(std::stoul(words[1].text) % port_count,
-                                typed ? std::stoul(words[4].text, nullptr, 0) : plain_type);
-    }
+    follow_plug(words);
     if (may_reload(step)) exemptions_.reloads(std::stoul(words[2].text) % slot_count, now_);
     follow_platform(step);
     follow_isdn_device(words);
@@ -679,10 +675,25 @@ class Planner {
     const auto sent = sent_by(step);
     if (!sent) return;
     line_model_.follow(*sent, exemptions_, now_);
+    phone_model_.follow(*sent, now_);
     exemptions_.follow(*sent, now_);
     if (sent->id == station_command_id && sent->sub == station_open_loop && sent->port >= 0 &&
         sent->port < port_count && line_model_.surely_open(static_cast<unsigned>(sent->port), now_))
       plan_open_loop_check(*sent);
+  }
+
+  // A terminal plugged into a digital line, or taken away.
+  void follow_plug(const std::vector<sim::script::Word>& words) {
+    constexpr unsigned plain_type = 0x30;
+    if (words.size() < 3 || words[0].text != "phone" ||
+        (words[2].text != "plug" && words[2].text != "unplug"))
+      return;
+    const unsigned port = std::stoul(words[1].text) % port_count;
+    if (words[2].text == "unplug") return phone_model_.plugged(port, std::nullopt, now_);
+    const bool typed = words.size() >= 5 && words[3].text == "type";
+    const unsigned type = typed ? std::stoul(words[4].text, nullptr, 0) : plain_type;
+    exemptions_.phone_plugged(port, type);
+    phone_model_.plugged(port, type, now_);
   }
 
   // What brimod's device reader meets: failing reads, a burst of records from the driver, and an access
@@ -752,11 +763,13 @@ class Planner {
           parameters_[line.port] = step.substr(step.find(sent->data.front().text, step.find(" port ") + 6));
         }
         if (sent) exemptions_.follow_set_up(*sent, line.port);
+        follow_plug(sim::script::split_words(step));
         script_.push_back(step);
       }
     }
     exemptions_.fitted(slot, fitting, now_);
     line_model_.fitted(slot, fitting, now_);
+    phone_model_.fitted(fitting);
     trunk_checks_.fitted(slot, settling_time(fitting));
     slots_[slot].fitting = std::move(fitting);
     slots_[slot].next.reset();
@@ -908,6 +921,9 @@ class Planner {
     exemptions_.started_up();
     const Milliseconds mended = begin("do platform mends", whole_card(0));
     if (refused) story_checks_.everywhere(now_, mended);
+    // The line interrupts are registered once, late: the links come up some time after the platform mends.
+    constexpr Milliseconds links_up_after_mend = 15'000;
+    if (refused) phone_model_.interrupts_refused_until(mended + links_up_after_mend);
   }
 
   // A fault, and now and then a second thing on its line before it has passed or while the line recovers
@@ -1038,6 +1054,7 @@ class Planner {
   void check_without_help() {
     write("do quiet");
     check_stations();
+    check_phones();
     check_lamps();
     check_calls();
     std::string waiting;
@@ -1110,6 +1127,30 @@ class Planner {
   void check_stations() {
     for (const Line& line : lines()) {
       if (is_station(line)) check_station(line, true);
+    }
+  }
+
+  // Each phone that needs no help shows the MP's last order for its ringer and for each of its lamps, where
+  // the order surely reached it: its link was up as it was sent, and stayed up until the line processor had
+  // sent it. A lost link, a card's reset or restart, a pull, a fault of the line or the terminal, or junk
+  // leaves an order in doubt: the MP hears of a lost link (39, then 38 once back) and sends its orders again.
+  void check_phones() {
+    for (const Line& line : lines()) {
+      if (line.kind != "phone" && !line.kind.starts_with("phone pair")) continue;
+      if (const std::string why = exemptions_.needs_help(line); !why.empty()) {
+        ++left_out_["phones, " + why];
+        continue;
+      }
+      const PhoneModel::Look look = phone_model_.look(line.port, [&](Milliseconds at) {
+        const bool undisturbed = story_checks_.link_undisturbed(line, at, at + phone_order_delivery);
+        return undisturbed ? std::string() : std::string("a step that may have upset its link meanwhile");
+      });
+      for (const std::string& why : look.left_out) ++left_out_[why];
+      ++checked_["phones"];
+      checked_["phone rings"] += look.rings;
+      checked_["phone lamps"] += look.lamps;
+      script_.push_back(sim::format("phone %u show", line.port));
+      script_.push_back(sim::format("expect 1ms phone %u shows %s", line.port, look.expected.c_str()));
     }
   }
 
@@ -1208,6 +1249,7 @@ class Planner {
   std::array<Slot, slot_count> slots_;
   Exemptions exemptions_;
   LineModel line_model_;
+  PhoneModel phone_model_;
   StoryChecks story_checks_;
   std::map<unsigned, CheckingStory> checking_;
   std::array<std::optional<WaitingStory>, slot_count> waiting_;

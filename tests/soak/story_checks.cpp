@@ -119,7 +119,7 @@ void StoryChecks::touched(unsigned story, const Line& line, const std::string& s
   // The second terminal of a line for two is the line's own.
   if (line.kind.starts_with("phone pair") && reach.port == static_cast<int>(line.port) + 1)
     reach.port = static_cast<int>(line.port);
-  touches_.push_back({story, at, at + reach.lasting, reach.slot, reach.port});
+  touches_.push_back({story, at, at + reach.lasting, reach.slot, reach.port, reach.lasting == after_traffic});
 }
 
 void StoryChecks::pulled(unsigned slot, Milliseconds at, Milliseconds until, unsigned story) {
@@ -155,13 +155,21 @@ bool StoryChecks::holds_during(Milliseconds from, Milliseconds until) const {
                              [&](const Hold& hold) { return hold.from <= until && from <= hold.until; });
 }
 
+bool StoryChecks::reaches(const Touch& touch, const Line& line, Milliseconds from, Milliseconds to) const {
+  if (touch.from > to || touch.until < from) return false;
+  if (touch.slot < 0) return true;
+  return static_cast<unsigned>(touch.slot) == line.slot &&
+         (touch.port < 0 || static_cast<unsigned>(touch.port) == line.port);
+}
+
 bool StoryChecks::undisturbed(unsigned story, const Line& line, Milliseconds since, Milliseconds now) const {
-  return std::ranges::none_of(touches_, [&](const Touch& touch) {
-    if (touch.story == story || touch.from > now || touch.until < since) return false;
-    if (touch.slot < 0) return true;
-    return static_cast<unsigned>(touch.slot) == line.slot &&
-           (touch.port < 0 || static_cast<unsigned>(touch.port) == line.port);
-  });
+  return std::ranges::none_of(
+      touches_, [&](const Touch& touch) { return touch.story != story && reaches(touch, line, since, now); });
+}
+
+bool StoryChecks::link_undisturbed(const Line& line, Milliseconds from, Milliseconds to) const {
+  return std::ranges::none_of(
+      touches_, [&](const Touch& touch) { return !touch.traffic && reaches(touch, line, from, to); });
 }
 
 }  // namespace soak

@@ -37,14 +37,18 @@ class StoryChecks {
   bool holds_during(Milliseconds from, Milliseconds until) const;
   // Whether no other story's step has touched the line, its card or everything between `since` and `now`.
   bool undisturbed(unsigned story, const Line& line, Milliseconds since, Milliseconds now) const;
+  // Whether no step of any story but the users' and the MP's traffic has touched the line, its card or
+  // everything between those times: what may take a phone's link down, or its terminal away.
+  bool link_undisturbed(const Line& line, Milliseconds from, Milliseconds to) const;
 
  private:
   struct Touch {
     unsigned story;
     Milliseconds from;
     Milliseconds until;
-    int slot;  // -1: every line
-    int port;  // -1: every line of the slot
+    int slot;              // -1: every line
+    int port;              // -1: every line of the slot
+    bool traffic = false;  // a step that leaves the links as they are
   };
   struct Hold {
     unsigned story;
@@ -52,6 +56,8 @@ class StoryChecks {
     Milliseconds from;
     Milliseconds until;
   };
+
+  bool reaches(const Touch& touch, const Line& line, Milliseconds from, Milliseconds to) const;
 
   std::vector<Touch> touches_;
   std::vector<Hold> holds_;

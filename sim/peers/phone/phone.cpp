@@ -1,6 +1,7 @@
 #include "sim/peers/phone/phone.h"
 
 #include "sim/board/qdasl/qdasl.h"
+#include "sim/kernel/trace.h"
 #include "sim/peers/phone/phone_link.h"
 #include "sim/script/command.h"
 
@@ -77,6 +78,19 @@ void dial(PhoneLink& link, unsigned port, const Arguments& a) {
   }
 }
 
+// The last ring order, and each lamp that has been told anything: `lamps 05:82 21:80`.
+void show(const Arguments& a) {
+  const unsigned port = a.number("port");
+  const Terminal& terminal = terminal_at(port);
+  std::string lamps;
+  for (unsigned led = 0; led < terminal.lamps.size(); ++led) {
+    if (terminal.lamps[led] != 0) lamps += format(" %02X:%02X", led, terminal.lamps[led]);
+  }
+  trace("phone %u shows ring %s lamps%s", port,
+        terminal.ring != 0 ? format("%02X", terminal.ring).c_str() : "none",
+        lamps.empty() ? " none" : lamps.c_str());
+}
+
 }  // namespace
 
 void install() {
@@ -104,6 +118,7 @@ void install() {
                 [](PhoneLink& link, unsigned, const Arguments& a) { link.send_bytes(a.bytes("bytes")); });
   define_action("lose <count>", "loses the next bytes on their way to the terminal",
                 [](PhoneLink& link, unsigned, const Arguments& a) { link.lose_bytes(a.number("count")); });
+  script::define(subject + "show", "traces the last ring order and the lamps that it has been told", show);
   define_action("restart", "starts the link afresh",
                 [](PhoneLink& link, unsigned, const Arguments&) { link.restart(); });
 }

@@ -20,6 +20,12 @@ constexpr uint8_t second_terminal = 0x40;
 
 constexpr uint8_t removal_status = 0x60;
 const std::vector<uint8_t> version_request{0x93, 0x88};
+// An LED's new state is a command of its own, with the LED's number; the ring is one control's values.
+constexpr uint8_t first_lamp_state = 0x80;
+constexpr uint8_t last_lamp_state = 0x87;
+constexpr uint8_t phone_control = 0x89;
+constexpr uint8_t ring_off = 0xB8;
+constexpr uint8_t last_ring = 0xC0;
 
 constexpr Nanoseconds byte_time = milliseconds(1);
 constexpr Nanoseconds set_up_period = milliseconds(500);
@@ -28,6 +34,14 @@ constexpr size_t send_buffer_size = 512;
 
 uint8_t number_in(uint8_t control) { return control >> 5 & 3; }
 size_t count_in(uint8_t control) { return control >> 2 & 7; }
+
+void remember(Terminal& terminal, uint8_t command, uint8_t value) {
+  if (command >= first_lamp_state && command <= last_lamp_state) {
+    terminal.lamps[value & ~payload_mark] = command;
+  } else if (command == phone_control && value >= ring_off && value <= last_ring) {
+    terminal.ring = value;
+  }
+}
 
 }  // namespace
 
@@ -188,7 +202,8 @@ void PhoneLink::obey(std::vector<uint8_t> command, bool long_frame) {
     ++port;
   }
   trace("phone %u gets%s%s", port, long_frame ? " long" : "", hex(command).c_str());
-  const Terminal& terminal = terminal_at(port);
+  Terminal& terminal = terminal_at(port);
+  if (!long_frame && command.size() == 2) remember(terminal, command[0], command[1]);
   if (command == version_request && !terminal.withholds_version)
     send_event(port, Event::version, terminal.version);
 }

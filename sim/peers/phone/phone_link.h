@@ -1,6 +1,8 @@
 // The terminals' end of a line: the link protocol, and the type that each terminal keeps repeating.
 #pragma once
 
+#include <array>
+
 #include "sim/board/qdasl/digital_line.h"
 
 namespace sim::phone {
@@ -12,6 +14,11 @@ struct Terminal {
   uint8_t version = 1;
   uint8_t rate = 0;
   bool capable = false;  // of carrying a CTI module
+
+  // What its lamps and its ringer were last told, by LED number: 0 where nothing has been. A terminal keeps
+  // them while its link goes down and comes back; one plugged in has been told nothing.
+  std::array<uint8_t, 128> lamps{};
+  uint8_t ring = 0;
 
   // What it leaves undone: each until it has been resumed as often as it was withheld, so that overlapping
   // stories keep it undone until the last of them resumes it. A terminal plugged in takes them over.
