@@ -672,13 +672,17 @@ class Planner {
   }
 
   // What brimod's device reader holds back while its reads fail: a burst of records from the driver, and an
-  // access pair's cut line (`$access` is the pair's first access).
+  // access pair's line gone down, as its cable is cut or other equipment plugged in (`$access` is the pair's
+  // first access).
   void follow_isdn_device(const std::vector<sim::script::Word>& words) {
     if (words.size() < 3) return;
     if (words[0].text == "isdn" && words[1].text == "read") exemptions_.isdn_reads(words[2].text == "fails");
     if (words[0].text == "isdn" && words[1].text == "record" && words[2].text == "times")
       exemptions_.isdn_burst();
-    if (words[0].text == "dchan" && words[2].text == "cut") {
+    const auto takes_line_down = [](const std::string& what) {
+      return what == "cut" || what == "peer" || what == "cable";
+    };
+    if (words[0].text == "dchan" && takes_line_down(words[2].text)) {
       const unsigned access = std::stoul(words[1].text);
       exemptions_.access_line_lost(64 * (access / 6 + 1) + 2 * (access % 6));
     }

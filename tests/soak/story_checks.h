@@ -43,6 +43,7 @@ class StoryChecks {
     Milliseconds until;
     int slot;  // -1: every line
     int port;  // -1: every line of the slot
+    bool access_pairs_only;
   };
   struct Hold {
     unsigned story;
