@@ -907,9 +907,19 @@ class Planner {
     pull(number, story_checks_.new_story());
   }
 
+  // Where a kind of line has an opening story, it begins on each of its lines as the trouble begins: one
+  // that ends the line's calls, before any other story on the line has left one for the checks to find.
+  void open_lines() {
+    for (const Line& line : lines()) {
+      const std::string opening = line.kind + " opening";
+      if (stories_.has(opening)) begin("<" + opening + ">", line);
+    }
+  }
+
   void make_trouble(Milliseconds duration) {
     const Milliseconds longest_gap = 200 << dice_.below(5);
     const unsigned stories_for_each_fault = 2 << dice_.below(4);
+    open_lines();
     while (now_ < duration) {
       advance_to(now_ + dice_.below(longest_gap));
       insert_due_cards();
