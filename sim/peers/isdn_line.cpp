@@ -26,6 +26,8 @@ struct Line {
   std::function<void(const Frame&)> far_end;
   std::optional<unsigned> cabled_to;
   std::unique_ptr<LapdPeer> peer;
+  std::optional<Nanoseconds> parks_after;  // the equipment takes calls, and acknowledges a SUSPEND this late
+  unsigned plugged = 0;  // counts the equipment plugged in, so that a late answer finds its own
 };
 
 std::array<Line, 12> lines;
@@ -124,10 +126,38 @@ void cable(unsigned first, unsigned second) {
   lines[second].cabled_to = first;
 }
 
+constexpr uint8_t protocol_discriminator = 0x08, reference_flag = 0x80;
+constexpr uint8_t setup = 0x05, connect = 0x07, suspend = 0x25, suspend_ack = 0x2D;
+constexpr std::array<uint8_t, 3> first_b_channel = {0x18, 0x01, 0x89};  // channel identification, exclusive
+
+// A network that takes each call at once on the first B channel, and parks it when asked, only late. Each
+// answer names the reference of the message that it answers, from the other side of the call.
+void serve_as_parking_network(unsigned access, const Frame& message) {
+  const auto delay = lines[access].parks_after;
+  if (!delay || message.size() < 3 || message[0] != protocol_discriminator || message[1] < 1 ||
+      message.size() < 3U + message[1])
+    return;
+  const uint8_t type = message[2 + message[1]];
+  if (type != setup && type != suspend) return;
+  Frame answer(message.begin(), message.begin() + 2 + message[1]);
+  answer[2] ^= reference_flag;
+  if (type == setup) {
+    answer.push_back(connect);
+    answer.insert(answer.end(), first_b_channel.begin(), first_b_channel.end());
+    return lines[access].peer->say(answer);
+  }
+  answer.push_back(suspend_ack);
+  after(*delay, [access, plugged = lines[access].plugged, answer] {
+    if (lines[access].plugged == plugged && lines[access].peer) lines[access].peer->say(answer);
+  });
+}
+
 void plug_peer(unsigned access) {
   plug(access, [access](const Frame& frame) { lines[access].peer->receive(frame); });
   lines[access].peer = std::make_unique<LapdPeer>([access](const Frame& frame) { send_to(access, frame); },
                                                   [access] { return !lines[access].network_side; });
+  lines[access].peer->on_message(
+      [access](const Frame& message) { serve_as_parking_network(access, message); });
 }
 
 LapdPeer& peer_of(unsigned access) {
@@ -151,6 +181,13 @@ void define_commands() {
          [](unsigned access, const Arguments&) { plug_peer(access); });
   define("say <message:bytes>", "makes that equipment send a Q.931 message",
          [](unsigned access, const Arguments& a) { peer_of(access).say(a.bytes("message")); });
+  define("parks after <delay:time>",
+         "makes that equipment answer each SETUP with a CONNECT, and each SUSPEND with a SUSPEND ACK once "
+         "the delay has passed",
+         [](unsigned access, const Arguments& a) {
+           peer_of(access);
+           lines[access].parks_after = a.time("delay");
+         });
   define("broadcast <message:bytes>", "makes that equipment send a Q.931 message to all terminals",
          [](unsigned access, const Arguments& a) { peer_of(access).broadcast(a.bytes("message")); });
   define("raw", "plugs in equipment that activates the line and answers no frame",
@@ -179,14 +216,17 @@ void install() {
   define_commands();
 }
 
+// Whatever was plugged in before goes, and the line with it: new equipment activates it anew.
 void plug(unsigned access, std::function<void(const Frame&)> far_end) {
   Line& line = lines.at(access);
+  set_active(access, false);
   if (const auto other = line.cabled_to) {
-    set_active(access, false);
     lines[*other].far_end = nullptr;
     lines[*other].cabled_to = line.cabled_to = std::nullopt;
   }
   line.peer.reset();
+  line.parks_after.reset();
+  ++line.plugged;
   line.far_end = std::move(far_end);
 }
 

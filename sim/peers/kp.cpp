@@ -210,6 +210,13 @@ void compare_ends(unsigned user, unsigned network) {
         size_t(count(user, true)));
 }
 
+// What the MP knows of one call: in talk, held, or none.
+void show_call(unsigned port, uint8_t conn) {
+  const auto call = calls[port].find(conn);
+  const char* state = call == calls[port].end() ? "none" : call->second.held ? "held" : "in talk";
+  trace("kp port %u conn %u %s", port, conn, state);
+}
+
 void forget_module(unsigned port) {
   const unsigned first = port - port % ports_per_module;
   for (unsigned other = first; other < first + ports_per_module; ++other) {
@@ -407,6 +414,9 @@ void install() {
   script::define("kp compare <user:0..65535> <network:0..65535>",
                  "complains unless the MP has the same calls in talk, and held, at both ports",
                  [](const Arguments& a) { compare_ends(a.number("user"), a.number("network")); });
+  script::define("kp show <port:0..65535> conn <conn:0..255>",
+                 "traces whether the MP has that call in talk, held, or none",
+                 [](const Arguments& a) { show_call(a.number("port"), a.number("conn")); });
   script::define("kp probe <port:0..65535>",
                  "holds and retrieves every call in talk at the port that is not held; complains if one is "
                  "refused as if it still waited",

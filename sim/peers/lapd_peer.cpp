@@ -26,8 +26,10 @@ void LapdPeer::receive(const Bytes& frame) {
     const bool information = (control & 1) == 0;
     const bool command = ((frame[0] & 2) != 0) != is_network_();
     const bool poll = command && (frame[3] & 1) != 0;
-    if (information && control == received_) received_ += 2;
+    const bool in_turn = information && control == received_;
+    if (in_turn) received_ += 2;
     if (information || poll) send(Role::response, signalling, tei_, {rr, uint8_t(received_ | poll)});
+    if (in_turn && take_) take_(Bytes(frame.begin() + 4, frame.end()));
   }
 }
 

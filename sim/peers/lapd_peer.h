@@ -19,6 +19,8 @@ class LapdPeer {
   void say(const Bytes& message);
   void broadcast(const Bytes& message);
   void lose_link();
+  // Gets the Q.931 message of each I frame that comes in its turn, once.
+  void on_message(std::function<void(const Bytes&)> take) { take_ = std::move(take); }
 
  private:
   enum class Role { command, response };
@@ -29,6 +31,7 @@ class LapdPeer {
 
   std::function<void(const Bytes&)> send_;
   std::function<bool()> is_network_;
+  std::function<void(const Bytes&)> take_;
   bool established_ = false;
   uint8_t tei_ = 0;
   uint8_t sent_ = 0;  // both as they stand in a control octet, so that they wrap by themselves

@@ -696,14 +696,18 @@ class Planner {
     phone_model_.plugged(port, type, now_);
   }
 
-  // What brimod's device reader meets: failing reads, a burst of records from the driver, and an access
-  // pair's cut line (`$access` is the pair's first access).
+  // What brimod's device reader holds back while its reads fail: a burst of records from the driver, and an
+  // access pair's line gone down, as its cable is cut or other equipment plugged in (`$access` is the pair's
+  // first access).
   void follow_isdn_device(const std::vector<sim::script::Word>& words) {
     if (words.size() < 3) return;
     if (words[0].text == "isdn" && words[1].text == "read") exemptions_.isdn_reads(words[2].text == "fails");
     if (words[0].text == "isdn" && words[1].text == "record" && words[2].text == "times")
       exemptions_.isdn_burst(now_);
-    if (words[0].text == "dchan" && words[2].text == "cut") {
+    const auto takes_line_down = [](const std::string& what) {
+      return what == "cut" || what == "peer" || what == "cable";
+    };
+    if (words[0].text == "dchan" && takes_line_down(words[2].text)) {
       const unsigned access = std::stoul(words[1].text);
       const Line pair{.port = 64 * (access / 6 + 1) + 2 * (access % 6), .kind = "access pair"};
       exemptions_.access_lines_lost({pair}, now_);
@@ -957,9 +961,19 @@ class Planner {
     pull(number, story_checks_.new_story());
   }
 
+  // Where a kind of line has an opening story, it begins on each of its lines as the trouble begins: one
+  // that ends the line's calls, before any other story on the line has left one for the checks to find.
+  void open_lines() {
+    for (const Line& line : lines()) {
+      const std::string opening = line.kind + " opening";
+      if (stories_.has(opening)) begin("<" + opening + ">", line);
+    }
+  }
+
   void make_trouble(Milliseconds duration) {
     const Milliseconds longest_gap = 200 << dice_.below(5);
     const unsigned stories_for_each_fault = 2 << dice_.below(4);
+    open_lines();
     while (now_ < duration) {
       advance_to(now_ + dice_.below(longest_gap));
       insert_due_cards();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "sim/script/script.h"
 #include "tests/soak/exemptions.h"
@@ -25,6 +26,7 @@ struct Reach {
   int port = -1;  // -1: every line of the slot
   Milliseconds lasting = after_card_fault;
   bool none = false;
+  bool access_pairs_only = false;
 };
 
 Reach of_port(int64_t port, Milliseconds lasting) {
@@ -105,6 +107,18 @@ Reach reach_of(const std::string& step) {
   return {};
 }
 
+// brimod alone serves an access pair: the MP's messages to it and its cable touch the pair whose story plays
+// them, a fault of the ISDN driver every pair, and neither any other line.
+std::optional<Reach> isdn_reach_of(const Line& line, const std::string& step) {
+  const std::vector<sim::script::Word> words = sim::script::split_words(step);
+  if (line.kind != "access pair" || words.empty() || is_check(step)) return {};
+  const std::string& verb = words[0].text;
+  if (verb == "isdn") return Reach{.access_pairs_only = true};
+  if (verb != "kp" && verb != "dchan") return {};
+  return Reach{
+      .slot = static_cast<int>(line.slot), .port = static_cast<int>(line.port), .access_pairs_only = true};
+}
+
 }  // namespace
 
 bool is_check(const std::string& step) {
@@ -114,12 +128,13 @@ bool is_check(const std::string& step) {
 }
 
 void StoryChecks::touched(unsigned story, const Line& line, const std::string& step, Milliseconds at) {
-  Reach reach = reach_of(step);
+  Reach reach = isdn_reach_of(line, step).value_or(reach_of(step));
   if (reach.none) return;
   // The second terminal of a line for two is the line's own.
   if (line.kind.starts_with("phone pair") && reach.port == static_cast<int>(line.port) + 1)
     reach.port = static_cast<int>(line.port);
-  touches_.push_back({story, at, at + reach.lasting, reach.slot, reach.port, reach.lasting == after_traffic});
+  touches_.push_back({story, at, at + reach.lasting, reach.slot, reach.port, reach.lasting == after_traffic,
+                      reach.access_pairs_only});
 }
 
 void StoryChecks::pulled(unsigned slot, Milliseconds at, Milliseconds until, unsigned story) {
@@ -157,6 +172,7 @@ bool StoryChecks::holds_during(Milliseconds from, Milliseconds until) const {
 
 bool StoryChecks::reaches(const Touch& touch, const Line& line, Milliseconds from, Milliseconds to) const {
   if (touch.from > to || touch.until < from) return false;
+  if (touch.access_pairs_only && line.kind != "access pair") return false;
   if (touch.slot < 0) return true;
   return static_cast<unsigned>(touch.slot) == line.slot &&
          (touch.port < 0 || static_cast<unsigned>(touch.port) == line.port);

@@ -46,9 +46,10 @@ class StoryChecks {
     unsigned story;
     Milliseconds from;
     Milliseconds until;
-    int slot;              // -1: every line
-    int port;              // -1: every line of the slot
-    bool traffic = false;  // a step that leaves the links as they are
+    int slot;                        // -1: every line
+    int port;                        // -1: every line of the slot
+    bool traffic = false;            // a step that leaves the links as they are
+    bool access_pairs_only = false;  // an ISDN step, which touches no other line
   };
   struct Hold {
     unsigned story;
