@@ -1,6 +1,7 @@
 #include "sim/peers/kp.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 #include "sim/kernel/clock.h"
@@ -30,6 +31,8 @@ constexpr uint8_t user_info_request = 0x4A;
 constexpr uint8_t still_waiting = 0xF3;
 constexpr uint8_t carried_out = 0x61, hold = 0x19, retrieve = 0x1A, suspended = 0x02;
 constexpr uint8_t accepted = 0x00, refused = 0x32;  // the cause of the MP's answer: facility not subscribed
+// The letter and cause of a 64 that refuses a new call by an id in use: taken, or its call under way.
+constexpr std::array<std::array<uint8_t, 2>, 2> id_in_use{{{'i', 242}, {'l', 240}}};
 constexpr unsigned ports_per_module = 4;
 
 const std::string fifo_folder = "/qp5300/sys/fifo/bri/";
@@ -75,7 +78,8 @@ std::map<unsigned, std::map<uint8_t, Call>> calls;
 // When the MP last asked for a new call or was offered one, and last cleared one, by each id at each port,
 // and when brimod last ended a call by it. A new call that the MP asks for by an id in use, for a call in
 // talk or one still being set up, is refused with a 64 of that id, which leaves that call as it is; a refusal
-// comes at once, or not at all.
+// comes at once, or not at all, and names the id as taken ('i', 242) or its call as under way ('l', 240). Any
+// other 64 of that id ends the call, as when the refusal was lost and the MP's clearing is answered.
 struct Orders {
   Nanoseconds asked = 0;
   Nanoseconds cleared = 0;
@@ -290,7 +294,8 @@ void follow_report(std::span<const uint8_t> frame, std::span<const uint8_t> payl
     case clearing: orders[port][conn].ended = now(); return void(calls[port].erase(conn));
     case cleared: {
       Orders& ordered = orders[port][conn];
-      if (ordered.refusals > 0 && now() <= ordered.refused_by) return void(--ordered.refusals);
+      const bool refusal = std::ranges::find(id_in_use, std::array{at(0), at(1)}) != id_in_use.end();
+      if (refusal && ordered.refusals > 0 && now() <= ordered.refused_by) return void(--ordered.refusals);
       ordered.refusals = 0;
       ordered.ended = now();
       return void(calls[port].erase(conn));
