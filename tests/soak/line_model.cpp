@@ -89,11 +89,6 @@ void LineModel::follow_line(const std::vector<sim::script::Word>& words, Millise
   if (lamp.closed_while_ringing && now >= *lamp.closed_while_ringing + off_hook_time_ + off_hook_margin)
     lamp.ringing = false;
   lamp.off_hook = verb == "open" ? timed : verb == "close" ? !timed : verb != "hangup";
-  // Both hook events of a closure shorter than the 10 ms tick may come before the speech path is switched,
-  // and then, on a busy machine, it has been seen to stay on: the path is left in doubt until a hang-up.
-  constexpr unsigned hook_tick = 10;
-  if (verb == "close" && timed && words.size() > 4 && std::stoul(words[4].text) < hook_tick)
-    lamp.path_unknown = "a closure of a few milliseconds";
   const bool held = verb == "lift" || (verb == "close" && !timed);
   lamp.closed_while_ringing.reset();
   if (held && lamp.ringing && now >= sampled_from) lamp.closed_while_ringing = now;
@@ -212,8 +207,6 @@ void LineModel::follow_dxt(const std::vector<sim::script::Word>& words, Millisec
       !chip_events_unsure_ && card.activated && now >= card.seen_from && now >= card.restarted_until)
     stations_[port].surely_hot_until = now + shortest_rest;
   if (fault && (words[3].text == "ground" || words[3].text == "linetest")) return disabled_by_chip(port, now);
-  // Under load, a closure of a few milliseconds may leave the speech path on (see follow_line).
-  if (is_closure_event(words, port)) stations_[port].path_unknown = "a closure of a few milliseconds";
   if (stations_[port].surely_disabled && is_closure_event(words, port)) {
     stations_[port].closed_while_disabled = true;
     return;

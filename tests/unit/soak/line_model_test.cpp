@@ -197,8 +197,9 @@ TEST(LineModel, LeavesInDoubtTheRingOfACardThatABringUpMayHaveTakenOutOfService)
 
 // A DuSLIC-xT line that its chip disables at rest stays unfed through lamp orders, a closure that its chip
 // reports and its neighbours' faults, and an open loop's end feeds it; anything else that may set the line
-// leaves it in doubt. Its speech path is off while on-hook, but after junk events of its chip or a closure
-// shorter than a tick, until the next hang-up.
+// leaves it in doubt. Its speech path is off while on-hook, also after a closure shorter than a tick, whose
+// two hook events both come before its first step; after junk events of its chip it is in doubt until the
+// next hang-up.
 TEST(LineModel, KeepsADisabledDuslicLineUnfedAndItsPathOffOnHook) {
   const struct {
     const char* story;
@@ -209,7 +210,7 @@ TEST(LineModel, KeepsADisabledDuslicLineUnfedAndItsPathOffOnHook) {
       {"100 dxt 66 fault ground; 200 send 0C/2 port 66 01; 300 send 0C/2 port 66 00", "off", "off"},
       {"100 dxt 66 fault ground; 200 dxt 66 event 07 00 01 04 00 00 00 02; 210 dxt 66 event 07 00 01 04 00 "
        "00 00 01",
-       "off", "*"},
+       "off", "off"},
       {"100 dxt 66 fault ground; 200 dxt 66 event 07 01 01 04 00 00 00 02", "*", "*"},
       {"100 dxt 66 fault ground; 300 send 0C/1 port 66 01 00", "*", "off"},
       {"100 dxt 66 fault ground; 300 dxt 67 hangs", "*", "off"},
@@ -220,7 +221,7 @@ TEST(LineModel, KeepsADisabledDuslicLineUnfedAndItsPathOffOnHook) {
       {"100 dxt 67 event times 3 01 02 03 04", "on", "*"},
       {"100 dxt 67 event times 3 01 02 03 04; 200 line 66 lift; 2000 line 66 hangup", "on", "off"},
       {"100 line 66 lift", "on", "*"},
-      {"100 line 66 close for 5ms", "on", "*"},
+      {"100 line 66 close for 5ms", "on", "off"},
       {"100 line 66 close for 20ms", "on", "off"},
   };
   for (const auto& a_case : cases) {
