@@ -20,6 +20,12 @@ constexpr Milliseconds longest_bring_up = 120'000;
 // a fault that the plan ends before a bring-up may still meet it, but one that it begins 15 s after a
 // bring-up's start comes after it.
 constexpr Milliseconds longest_codec_bring_up = 15'000;
+// A VINETIC-xT card loads as soon as it is let out of reset, which the MP's reset holds for up to 4 s, and a
+// load, its five tries after a failed step among them, ends within 3 s of that: only a chip fault under way
+// within 8 s of what began it meets it. A card that reloads by itself does so once the fault that made it
+// reload has ended (`reloads`).
+constexpr Milliseconds longest_vinetic_load = 8'000;
+constexpr Milliseconds longest_survived_death = 7'000;
 // The MP's reset reaches the board's digital lines in the next pass of their link layer once the main loop
 // has read it; behind a flood of the MP's commands, that is under a second.
 constexpr Milliseconds board_reset_delay = 10'000;
@@ -208,6 +214,7 @@ void Exemptions::pulled(unsigned number, bool may_go_unseen, Milliseconds back) 
   slot.codec_faults = {};
   slot.clock_read_back_fault = {};
   slot.needs_activation = false;
+  short_deaths_[number].clear();
   slot.activated_before_pull = slot.activated;
   slot.powered_before_pull = slot.powered;
 }
@@ -300,8 +307,16 @@ bool Exemptions::meets(Slot& slot, unsigned place, std::pair<Milliseconds, Milli
 }
 
 // A look that waits from then to then makes later steps later than planned: a fault that a bring-up was
-// taken to outlast may then meet it.
+// taken to outlast may then meet it, and a dead chip may stay dead for long enough to fail its module.
 void Exemptions::may_stretch(Milliseconds from, Milliseconds to) {
+  stretches_.emplace_back(from, to);
+  for (unsigned number = 0; number < slot_count; ++number) {
+    const auto stretched = [&](const auto& death) { return from < death.second && to > death.first; };
+    for (const auto& death : short_deaths_[number]) {
+      if (stretched(death)) needs_activation_after(number, death.second);
+    }
+    std::erase_if(short_deaths_[number], stretched);
+  }
   for (Slot& slot : slots_) {
     for (unsigned place = 0; place < module_places; ++place) {
       if (from >= slot.spared_until[place] || to <= slot.codecs_bring_up_began[place]) continue;
@@ -341,7 +356,8 @@ void Exemptions::note_bring_up(Slot& slot, BringUp how, Milliseconds now, std::o
       from = std::min(std::max(from, now), earliest);
     }
     slot.codecs_bring_up_began[place] = now;
-    slot.codecs_brought_up_by[place] = now + longest_codec_bring_up;
+    slot.codecs_brought_up_by[place] =
+        now + (has_vinetic(slot.fitting) ? longest_vinetic_load : longest_codec_bring_up);
     slot.spared_until[place] = 0;
     if (std::ranges::any_of(slot.codec_faults[place],
                             [&](const auto& fault) { return meets(slot, place, fault); })) {
@@ -357,6 +373,25 @@ void Exemptions::note_bring_up(Slot& slot, BringUp how, Milliseconds now, std::o
   }
   const Milliseconds bring_up = samples_soon(slot.fitting) ? longest_codec_bring_up : longest_bring_up;
   slot.sampled_from = std::max(slot.sampled_from, now + bring_up);
+}
+
+// The 1 s check finds a dead chip and has its module brought up again, which tries the chip a second later
+// and four times more, 1.5 s apart, before it gives up: only a chip dead for 7 s or more can fail all five,
+// which takes its slot out of service until the MP activates it. One mended sooner comes up on a later try.
+void Exemptions::chip_dead(unsigned number, Milliseconds from, Milliseconds until) {
+  const bool stretched = std::ranges::any_of(
+      stretches_, [&](const auto& stretch) { return stretch.first < until && stretch.second > from; });
+  if (until - from < longest_survived_death && !stretched) {
+    short_deaths_[number].emplace_back(from, until);
+  } else {
+    needs_activation_after(number, until);
+  }
+}
+
+void Exemptions::needs_activation_after(unsigned number, Milliseconds end) {
+  Slot& slot = slots_[number];
+  slot.needs_activation = true;
+  slot.activation_due_after = std::max(slot.activation_due_after, end);
 }
 
 void Exemptions::story_ends(unsigned port, Milliseconds end, bool troubles_card) {

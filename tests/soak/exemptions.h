@@ -50,6 +50,8 @@ class Exemptions {
   void needs_activation(unsigned slot) {
     slots_[slot].needs_activation = slots_[slot].activation_awaits_story_end = true;
   }
+  // A DuSLIC-xT chip of the slot reads all ones from then until it is mended.
+  void chip_dead(unsigned slot, Milliseconds from, Milliseconds until);
   // A story for the port ends then; one with steps for its card or chip keeps the card in trouble until then.
   void story_ends(unsigned port, Milliseconds end, bool troubles_card);
   // A codec fault of the slot's card, or a stuck register of the board's last digital line, from now until
@@ -191,12 +193,17 @@ class Exemptions {
   unsigned place_of(unsigned port) const;
   void note_bring_up_may_fail(Slot& slot, unsigned place);
   void note_board_bring_up(const Sent& sent, Milliseconds now);
+  void needs_activation_after(unsigned slot, Milliseconds end);
   void follow_card_command(const Sent& sent, Milliseconds now);
   bool is_brought_up_by_attributes(const Sent& sent) const;
   bool call_keeps_its_parameters(const Line& line) const;
   bool may_have_failed_bring_up(const Slot& slot, unsigned place) const;
 
   std::array<Slot, slot_count> slots_{};
+  // Looks that wait for the trace, from then to then, and the deaths of a DuSLIC-xT chip that no look has
+  // yet made long enough to take its slot out of service.
+  std::vector<std::pair<Milliseconds, Milliseconds>> stretches_;
+  std::array<std::vector<std::pair<Milliseconds, Milliseconds>>, slot_count> short_deaths_{};
   bool renumbered_ = false;
   bool started_up_ = false;
   std::optional<Milliseconds> board_reset_at_;  // or its activation after a failed bring-up

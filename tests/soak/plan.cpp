@@ -248,6 +248,9 @@ class Planner {
   // The steps of a story for a line, with every gap filled and every `do` written out.
   Steps tell(const std::string& story, const Line& line) {
     Steps steps;
+    const auto dies = [](const std::string& step) {
+      return step.starts_with("dxt ") && step.ends_with(" dies");
+    };
     const std::string filled = stories_.fill(story, [this] { return dice_.below(256); });
     for (const std::string& piece : fuzz::split(filled, ';')) {
       const std::string step = sim::script::without_comment(piece);
@@ -256,6 +259,8 @@ class Planner {
           std::ranges::copy(tell(part, line), std::back_inserter(steps));
       } else if (step == "needs reset") {
         exemptions_.needs_reset(line.port);
+      } else if (step == "needs activation" && std::ranges::any_of(steps, dies)) {
+        // What a dead chip's module needs depends on how long it stays dead (`schedule`).
       } else if (step == "needs activation") {
         exemptions_.needs_activation(line.slot);
       } else if (step == "check") {
@@ -332,8 +337,12 @@ class Planner {
     bool clock_read_back_fault = false;
     bool board_register_fault = false;
     bool troubles_card = false;
+    std::optional<Milliseconds> dead_from;
     for (auto& [at, step] : timed) {
       troubles_card = troubles_card || needs_its_card(step);
+      if (step.starts_with("dxt ") && step.ends_with(" dies")) dead_from = start + at;
+      if (dead_from && step.starts_with("dxt ") && step.ends_with(" mended"))
+        exemptions_.chip_dead(line.slot, *dead_from, start + at);
       if (!is_trunk_check(step) && !is_watch(step) && !activates_running_card(step))
         story_checks_.touched(number, line, step, start + at);
       if (is_check(step)) last_check = start + at;
@@ -639,7 +648,14 @@ class Planner {
       exemptions_.phone_plugged(std::stoul(words[1].text) % port_count,
                                 typed ? std::stoul(words[4].text, nullptr, 0) : plain_type);
     }
-    if (may_reload(step)) exemptions_.reloads(std::stoul(words[2].text) % slot_count, now_);
+    // A chip that does not answer as configured keeps its card loading again until its fault ends, or gives
+    // way to another.
+    if (step.starts_with("vxt slot ") && words.size() >= 4) {
+      const unsigned slot = std::stoul(words[2].text) % slot_count;
+      const bool sets_fault = words[3].text == "fault";
+      if (may_reload(step) || (sets_fault && reloading_[slot])) exemptions_.reloads(slot, now_);
+      if (sets_fault) reloading_[slot] = may_reload(step);
+    }
     follow_isdn_device(words);
     if (needs_its_card(step) && words.size() >= 3) {
       const bool by_slot = words[0].text == "card" || words[1].text == "slot";
@@ -1178,6 +1194,7 @@ class Planner {
   std::array<std::optional<bool>, slot_count> runs_unseen_{};
   Milliseconds now_ = 0;
   Steps script_;
+  std::array<bool, slot_count> reloading_{};  // under a fault of its VINETIC-xT chip that reloads the card
   std::array<int64_t, port_count> start_types_{};  // a trunk's, from the settings of its card's set-up
   // A port's trunk parameters as its set-up sent them, or the line processor's own before any set-up.
   std::array<std::string, port_count> parameters_ =
