@@ -62,7 +62,7 @@ class Exemptions {
   void board_register_fault(Milliseconds now, Milliseconds until);
   // A look that waits for the trace from then to then.
   void may_stretch(Milliseconds from, Milliseconds to);
-  // A VINETIC-xT card loads itself again after a fault of its chip.
+  // A VINETIC-xT card loads itself again after a fault of its chip, or a DuSLIC-xT chip is initialised again.
   void reloads(unsigned slot, Milliseconds now) { note_bring_up(slots_[slot], BringUp::may_run, now); }
   // A phone of the type that it names is plugged into a digital line.
   void phone_plugged(unsigned port, unsigned type);

@@ -69,6 +69,21 @@ bool may_fail_bring_up(const std::string& step) {
                              [&](const char* fault) { return step.ends_with(fault); });
 }
 
+// A DuSLIC-xT chip whose firmware does not answer, or answers wrongly or late, or whose inbox fills, runs on
+// as it is, but fails every initialisation meanwhile: a bring-up of its module, or a recovery after the chip
+// has restarted, hung or died. Five failed recoveries take the whole slot out of service.
+bool fails_chip_initialisation(const std::string& step) {
+  return step.starts_with("dxt ") &&
+         std::ranges::any_of(std::array{" firmware silent", " sum wrong", " replies late", " inbox "},
+                             [&](const char* fault) { return step.find(fault) != std::string::npos; });
+}
+
+bool initialises_chip(const std::string& step) {
+  return step.starts_with("dxt ") &&
+         std::ranges::any_of(std::array{" restarts", " hangs", " dies", " clock fails"},
+                             [&](const char* fault) { return step.ends_with(fault); });
+}
+
 // A codec that has lost its clock or a channel's set-up answers as programmed once it is programmed again.
 bool loses_codec_set_up(const std::string& step) {
   return step.starts_with("codec ") && (step.ends_with(" clock fails") || step.ends_with(" cleared"));
@@ -248,9 +263,6 @@ class Planner {
   // The steps of a story for a line, with every gap filled and every `do` written out.
   Steps tell(const std::string& story, const Line& line) {
     Steps steps;
-    const auto dies = [](const std::string& step) {
-      return step.starts_with("dxt ") && step.ends_with(" dies");
-    };
     const std::string filled = stories_.fill(story, [this] { return dice_.below(256); });
     for (const std::string& piece : fuzz::split(filled, ';')) {
       const std::string step = sim::script::without_comment(piece);
@@ -259,8 +271,6 @@ class Planner {
           std::ranges::copy(tell(part, line), std::back_inserter(steps));
       } else if (step == "needs reset") {
         exemptions_.needs_reset(line.port);
-      } else if (step == "needs activation" && std::ranges::any_of(steps, dies)) {
-        // What a dead chip's module needs depends on how long it stays dead (`schedule`).
       } else if (step == "needs activation") {
         exemptions_.needs_activation(line.slot);
       } else if (step == "check") {
@@ -337,6 +347,7 @@ class Planner {
     bool clock_read_back_fault = false;
     bool board_register_fault = false;
     bool troubles_card = false;
+    bool chip_initialisation_fails = false;
     std::optional<Milliseconds> dead_from;
     for (auto& [at, step] : timed) {
       troubles_card = troubles_card || needs_its_card(step);
@@ -347,6 +358,7 @@ class Planner {
         story_checks_.touched(number, line, step, start + at);
       if (is_check(step)) last_check = start + at;
       codec_fault = codec_fault || may_fail_bring_up(step);
+      chip_initialisation_fails = chip_initialisation_fails || fails_chip_initialisation(step);
       clock_read_back_fault =
           clock_read_back_fault || (step.starts_with("codec ") && step.ends_with(" stuck 46"));
       board_register_fault = board_register_fault || sticks_last_board_line(step);
@@ -361,6 +373,10 @@ class Planner {
       exemptions_.codec_fault(line.port, start, start + length);
     } else if (clock_read_back_fault) {
       exemptions_.clock_read_back_fault(line.port, start, start + length);
+    }
+    if (chip_initialisation_fails) {
+      for (const Line& fitted : slots_[line.slot].fitting.lines)
+        exemptions_.codec_fault(fitted.port, start, start + length);
     }
     if (board_register_fault) exemptions_.board_register_fault(start, start + length);
     // A stuck bus bridge only holds its busy bit: each read still latches the byte that it reads, after its
@@ -648,6 +664,8 @@ class Planner {
       exemptions_.phone_plugged(std::stoul(words[1].text) % port_count,
                                 typed ? std::stoul(words[4].text, nullptr, 0) : plain_type);
     }
+    if (initialises_chip(step) && words.size() >= 3)
+      exemptions_.reloads(slot_of(std::stoul(words[1].text) % port_count), now_);
     // A chip that does not answer as configured keeps its card loading again until its fault ends, or gives
     // way to another.
     if (step.starts_with("vxt slot ") && words.size() >= 4) {

@@ -288,6 +288,30 @@ TEST(Exemptions, LeaveOutACardThatNeedsAnActivationUntilOneAfterItsTrouble) {
   }
 }
 
+// A DuSLIC-xT chip whose firmware fails runs on as it is: only an initialisation of the chip meanwhile, such
+// as its recovery after a restart, fails, and leaves the card out.
+TEST(Exemptions, LeaveOutADuslicCardOnlyWhereItsChipIsInitialisedUnderAFault) {
+  const Line dxt{.slot = 1, .port = 64, .kind = "station", .chip = "dxt"};
+  const struct {
+    const char* what;
+    std::optional<Milliseconds> restart;  // of the chip
+    const char* why;
+  } cases[] = {
+      {"running through the fault", {}, ""},
+      {"restarted under the fault", 105'000, "a bring-up under a codec fault"},
+      {"restarted long before the fault", 80'000, ""},
+  };
+  for (const auto& a_case : cases) {
+    SCOPED_TRACE(a_case.what);
+    Exemptions exemptions(0);
+    exemptions.fitted(1, {"uni dxt none none", {dxt}}, 0);
+    exemptions.started_up();
+    if (a_case.restart) exemptions.reloads(1, *a_case.restart);
+    exemptions.codec_fault(64, 100'000, 110'000);
+    EXPECT_EQ(exemptions.needs_help(dxt), a_case.why);
+  }
+}
+
 // A DuSLIC-xT chip that stays dead for 7 s or more fails the fifth try of its module's bring-up, and its slot
 // waits for the MP's activation; one mended sooner comes up by itself, unless a look that waits for the
 // trace, planned before or after the death, may have held up its mending.
