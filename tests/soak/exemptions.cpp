@@ -204,7 +204,7 @@ void Exemptions::pulled(unsigned number, bool may_go_unseen, Milliseconds back) 
     if (line.kind == "access pair") access_line_lost(line.port);
   }
   for (unsigned place = 0; place < module_places; ++place) {
-    slot.needs_reset[place] = keeps_modules && slot.bring_up_may_fail[place];
+    slot.needs_reset[place] = slot.reset_for_more[place] = keeps_modules && slot.bring_up_may_fail[place];
     slot.reset_due_after[place] = back;
     slot.reset_awaits_story_end[place] = false;
   }
@@ -369,7 +369,7 @@ void Exemptions::note_bring_up(Slot& slot, BringUp how, Milliseconds now, std::o
     // anew.
     if (how == BringUp::starts_over && !slot.reset_awaits_story_end[place] &&
         now > slot.reset_due_after[place] && !slot.bring_up_may_fail[place])
-      slot.needs_reset[place] = false;
+      slot.needs_reset[place] = slot.reset_for_more[place] = false;
   }
   const Milliseconds bring_up = samples_soon(slot.fitting) ? longest_codec_bring_up : longest_bring_up;
   slot.sampled_from = std::max(slot.sampled_from, now + bring_up);
@@ -697,7 +697,12 @@ std::string Exemptions::needs_help(const Line& line, bool parameters_sent_again)
   const Slot& slot = slots_[line.slot];
   if (may_have_failed_bring_up(slot, place_of(line.port))) return "a bring-up under a codec fault";
   if (line.slot == 0 && board_bring_up_may_fail_) return "a bring-up under a register fault";
-  if (slot.needs_reset[place_of(line.port)]) return "a reset";
+  // A hybrid's SLAC that has lost its clock or a channel's set-up leaves the rest of the card working: only
+  // its station lines wait for the reset.
+  const unsigned place = place_of(line.port);
+  const bool spared =
+      line.chip == "qdasl" && slot.fitting.card.starts_with("hybrid") && !slot.reset_for_more[place];
+  if (slot.needs_reset[place] && !spared) return "a reset";
   if (slot.needs_activation || !slot.powered) return "an activation";
   if (settings_changed()) return "junk settings of the line processor";
   if (line.port < port_count && junk_settings_[line.port] && !(is_trunk(line) && parameters_sent_again))

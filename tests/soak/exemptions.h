@@ -44,7 +44,7 @@ class Exemptions {
   }
   void needs_reset(unsigned port, Milliseconds after) {
     Slot& slot = slots_[slot_of(port)];
-    slot.needs_reset[place_of(port)] = true;
+    slot.needs_reset[place_of(port)] = slot.reset_for_more[place_of(port)] = true;
     slot.reset_due_after[place_of(port)] = std::max(slot.reset_due_after[place_of(port)], after);
   }
   void needs_activation(unsigned slot) {
@@ -130,6 +130,8 @@ class Exemptions {
     // VINETIC-xT.
     bool reset_only = false;
     std::array<bool, module_places> needs_reset{};  // of each module place, as below
+    // For more than what a story's codec has lost of its set-up: a card put back unseen, a module given up.
+    std::array<bool, module_places> reset_for_more{};
     std::array<Milliseconds, module_places> reset_due_after{};
     std::array<bool, module_places> reset_awaits_story_end{};
     Milliseconds activation_due_after = 0;

@@ -186,6 +186,30 @@ TEST(Exemptions, LeaveOutACodecCardOnlyWhereItsLastBringUpMayMeetAFault) {
   }
 }
 
+// A hybrid's SLAC that has lost its clock or a channel's set-up waits for the MP's reset, and the rest of the
+// card works on; put back too soon to be missed, the whole card waits.
+TEST(Exemptions, LeaveOutOnlyTheStationsOfAHybridWhoseSlacLostItsSetUp) {
+  const Line station{.slot = 1, .port = 64, .kind = "station", .chip = "hybrid codec"};
+  const Line phone{.slot = 1, .port = 72, .kind = "phone", .chip = "qdasl"};
+  for (const bool reseated : {false, true}) {
+    SCOPED_TRACE(reseated ? "put back unseen" : "its set-up lost");
+    Exemptions exemptions(0);
+    exemptions.fitted(1, {"hybrid-slac", {station, phone}}, 0);
+    exemptions.started_up();
+    if (reseated) {
+      exemptions.needs_reset(64, 100'000);
+    } else {
+      exemptions.needs_reset(64);
+      exemptions.story_ends(64, 100'000, true);
+    }
+    EXPECT_EQ(exemptions.needs_help(station), "a reset");
+    EXPECT_EQ(exemptions.needs_help(phone), reseated ? "a reset" : "");
+    exemptions.follow(*sent_by("send 0B/2 00 00"), 110'000);
+    EXPECT_EQ(exemptions.needs_help(station), "");
+    EXPECT_EQ(exemptions.needs_help(phone), "");
+  }
+}
+
 // A VINETIC-xT card loads within 8 s of what began it, and a card that reloads by itself goes on loading
 // until the fault that made it reload has ended: only a chip fault under way meanwhile fails the load. A SLAC
 // card may still program its codecs 15 s after its reset.
