@@ -346,6 +346,7 @@ class Planner {
     bool codec_fault = false;
     bool clock_read_back_fault = false;
     bool board_register_fault = false;
+    bool bridge_stuck = false;
     bool troubles_card = false;
     bool chip_initialisation_fails = false;
     std::optional<Milliseconds> dead_from;
@@ -362,6 +363,7 @@ class Planner {
       clock_read_back_fault =
           clock_read_back_fault || (step.starts_with("codec ") && step.ends_with(" stuck 46"));
       board_register_fault = board_register_fault || sticks_last_board_line(step);
+      bridge_stuck = bridge_stuck || step == "bridge stuck";
       agenda_.emplace(start + at, Due{line.slot, std::move(step), number, line, start});
     }
     if (last_check) {
@@ -379,8 +381,13 @@ class Planner {
         exemptions_.codec_fault(fitted.port, start, start + length);
     }
     if (board_register_fault) exemptions_.board_register_fault(start, start + length);
-    // A stuck bus bridge only holds its busy bit: each read still latches the byte that it reads, after its
-    // time-out, so a bring-up meanwhile reads its codecs back as they are and is no codec fault.
+    // A stuck bus bridge fails every read of the cards' registers, so a bring-up meanwhile reads its codecs
+    // back wrong as under a codec fault, whatever the card.
+    if (bridge_stuck) {
+      for (const Line& fitted : lines()) {
+        if (fitted.slot != 0) exemptions_.codec_fault(fitted.port, start, start + length);
+      }
+    }
     exemptions_.story_ends(line.port, start + length, troubles_card);
     return start + length;
   }
