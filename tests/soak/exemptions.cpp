@@ -20,6 +20,12 @@ constexpr Milliseconds longest_bring_up = 120'000;
 // a fault that the plan ends before a bring-up may still meet it, but one that it begins 15 s after a
 // bring-up's start comes after it.
 constexpr Milliseconds longest_codec_bring_up = 15'000;
+// A VINETIC-xT card loads as soon as it is let out of reset, which the MP's reset holds for up to 4 s, and a
+// load, its five tries after a failed step among them, ends within 3 s of that: only a chip fault under way
+// within 8 s of what began it meets it. A card that reloads by itself does so once the fault that made it
+// reload has ended (`reloads`).
+constexpr Milliseconds longest_vinetic_load = 8'000;
+constexpr Milliseconds longest_survived_death = 7'000;
 // The MP's reset reaches the board's digital lines in the next pass of their link layer once the main loop
 // has read it; behind a flood of the MP's commands, that is under a second.
 constexpr Milliseconds board_reset_delay = 10'000;
@@ -194,7 +200,7 @@ void Exemptions::pulled(unsigned number, bool may_go_unseen, Milliseconds now, M
   const bool keeps_modules = may_go_unseen && slot.fitting.card.starts_with("uni ");
   access_lines_lost(slot.fitting.lines, now);
   for (unsigned place = 0; place < module_places; ++place) {
-    slot.needs_reset[place] = keeps_modules && slot.bring_up_may_fail[place];
+    slot.needs_reset[place] = slot.reset_for_more[place] = keeps_modules && slot.bring_up_may_fail[place];
     slot.reset_due_after[place] = back;
     slot.reset_awaits_story_end[place] = false;
   }
@@ -204,6 +210,7 @@ void Exemptions::pulled(unsigned number, bool may_go_unseen, Milliseconds now, M
   slot.codec_faults = {};
   slot.clock_read_back_fault = {};
   slot.needs_activation = false;
+  short_deaths_[number].clear();
   slot.activated_before_pull = slot.activated;
   slot.powered_before_pull = slot.powered;
 }
@@ -321,8 +328,16 @@ bool Exemptions::meets(Slot& slot, unsigned place, std::pair<Milliseconds, Milli
 }
 
 // A look that waits from then to then makes later steps later than planned: a fault that a bring-up was
-// taken to outlast may then meet it.
+// taken to outlast may then meet it, and a dead chip may stay dead for long enough to fail its module.
 void Exemptions::may_stretch(Milliseconds from, Milliseconds to) {
+  stretches_.emplace_back(from, to);
+  for (unsigned number = 0; number < slot_count; ++number) {
+    const auto stretched = [&](const auto& death) { return from < death.second && to > death.first; };
+    for (const auto& death : short_deaths_[number]) {
+      if (stretched(death)) needs_activation_after(number, death.second);
+    }
+    std::erase_if(short_deaths_[number], stretched);
+  }
   for (Slot& slot : slots_) {
     for (unsigned place = 0; place < module_places; ++place) {
       if (from >= slot.spared_until[place] || to <= slot.codecs_bring_up_began[place]) continue;
@@ -370,7 +385,8 @@ void Exemptions::note_bring_up(Slot& slot, BringUp how, Milliseconds now, std::o
       from = std::min(std::max(from, now), earliest);
     }
     slot.codecs_bring_up_began[place] = now;
-    slot.codecs_brought_up_by[place] = now + longest_codec_bring_up;
+    slot.codecs_brought_up_by[place] =
+        now + (has_vinetic(slot.fitting) ? longest_vinetic_load : longest_codec_bring_up);
     slot.spared_until[place] = 0;
     if (std::ranges::any_of(slot.codec_faults[place],
                             [&](const auto& fault) { return meets(slot, place, fault); })) {
@@ -382,10 +398,29 @@ void Exemptions::note_bring_up(Slot& slot, BringUp how, Milliseconds now, std::o
     // anew.
     if (how == BringUp::starts_over && !slot.reset_awaits_story_end[place] &&
         now > slot.reset_due_after[place] && !slot.bring_up_may_fail[place])
-      slot.needs_reset[place] = false;
+      slot.needs_reset[place] = slot.reset_for_more[place] = false;
   }
   const Milliseconds bring_up = samples_soon(slot.fitting) ? longest_codec_bring_up : longest_bring_up;
   slot.sampled_from = std::max(slot.sampled_from, now + bring_up);
+}
+
+// The 1 s check finds a dead chip and has its module brought up again, which tries the chip a second later
+// and four times more, 1.5 s apart, before it gives up: only a chip dead for 7 s or more can fail all five,
+// which takes its slot out of service until the MP activates it. One mended sooner comes up on a later try.
+void Exemptions::chip_dead(unsigned number, Milliseconds from, Milliseconds until) {
+  const bool stretched = std::ranges::any_of(
+      stretches_, [&](const auto& stretch) { return stretch.first < until && stretch.second > from; });
+  if (until - from < longest_survived_death && !stretched) {
+    short_deaths_[number].emplace_back(from, until);
+  } else {
+    needs_activation_after(number, until);
+  }
+}
+
+void Exemptions::needs_activation_after(unsigned number, Milliseconds end) {
+  Slot& slot = slots_[number];
+  slot.needs_activation = true;
+  slot.activation_due_after = std::max(slot.activation_due_after, end);
 }
 
 void Exemptions::story_ends(unsigned port, Milliseconds end, bool troubles_card) {
@@ -691,7 +726,12 @@ std::string Exemptions::needs_help(const Line& line, bool parameters_sent_again)
   const Slot& slot = slots_[line.slot];
   if (may_have_failed_bring_up(slot, place_of(line.port))) return "a bring-up under a codec fault";
   if (line.slot == 0 && board_bring_up_may_fail_) return "a bring-up under a register fault";
-  if (slot.needs_reset[place_of(line.port)]) return "a reset";
+  // A hybrid's SLAC that has lost its clock or a channel's set-up leaves the rest of the card working: only
+  // its station lines wait for the reset.
+  const unsigned place = place_of(line.port);
+  const bool spared =
+      line.chip == "qdasl" && slot.fitting.card.starts_with("hybrid") && !slot.reset_for_more[place];
+  if (slot.needs_reset[place] && !spared) return "a reset";
   if (slot.needs_activation || !slot.powered) return "an activation";
   if (settings_changed()) return "junk settings of the line processor";
   if (line.port < port_count && junk_settings_[line.port] && !(is_trunk(line) && parameters_sent_again))

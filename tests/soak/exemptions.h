@@ -45,12 +45,14 @@ class Exemptions {
   }
   void needs_reset(unsigned port, Milliseconds after) {
     Slot& slot = slots_[slot_of(port)];
-    slot.needs_reset[place_of(port)] = true;
+    slot.needs_reset[place_of(port)] = slot.reset_for_more[place_of(port)] = true;
     slot.reset_due_after[place_of(port)] = std::max(slot.reset_due_after[place_of(port)], after);
   }
   void needs_activation(unsigned slot) {
     slots_[slot].needs_activation = slots_[slot].activation_awaits_story_end = true;
   }
+  // A DuSLIC-xT chip of the slot reads all ones from then until it is mended.
+  void chip_dead(unsigned slot, Milliseconds from, Milliseconds until);
   // A story for the port ends then; one with steps for its card or chip keeps the card in trouble until then.
   void story_ends(unsigned port, Milliseconds end, bool troubles_card);
   // A codec fault of the slot's card, or a stuck register of the board's last digital line, from now until
@@ -63,7 +65,7 @@ class Exemptions {
   void board_register_fault(Milliseconds now, Milliseconds until);
   // A look that waits for the trace from then to then.
   void may_stretch(Milliseconds from, Milliseconds to);
-  // A VINETIC-xT card loads itself again after a fault of its chip.
+  // A VINETIC-xT card loads itself again after a fault of its chip, or a DuSLIC-xT chip is initialised again.
   void reloads(unsigned slot, Milliseconds now) { note_bring_up(slots_[slot], BringUp::may_run, now); }
   // A phone of the type that it names is plugged into a digital line.
   void phone_plugged(unsigned port, unsigned type);
@@ -134,6 +136,8 @@ class Exemptions {
     // VINETIC-xT.
     bool reset_only = false;
     std::array<bool, module_places> needs_reset{};  // of each module place, as below
+    // For more than what a story's codec has lost of its set-up: a card put back unseen, a module given up.
+    std::array<bool, module_places> reset_for_more{};
     std::array<Milliseconds, module_places> reset_due_after{};
     std::array<bool, module_places> reset_awaits_story_end{};
     Milliseconds activation_due_after = 0;
@@ -197,12 +201,17 @@ class Exemptions {
   unsigned place_of(unsigned port) const;
   void note_bring_up_may_fail(Slot& slot, unsigned place);
   void note_board_bring_up(const Sent& sent, Milliseconds now);
+  void needs_activation_after(unsigned slot, Milliseconds end);
   void follow_card_command(const Sent& sent, Milliseconds now);
   bool is_brought_up_by_attributes(const Sent& sent) const;
   bool call_keeps_its_parameters(const Line& line) const;
   bool may_have_failed_bring_up(const Slot& slot, unsigned place) const;
 
   std::array<Slot, slot_count> slots_{};
+  // Looks that wait for the trace, from then to then, and the deaths of a DuSLIC-xT chip that no look has
+  // yet made long enough to take its slot out of service.
+  std::vector<std::pair<Milliseconds, Milliseconds>> stretches_;
+  std::array<std::vector<std::pair<Milliseconds, Milliseconds>>, slot_count> short_deaths_{};
   bool renumbered_ = false;
   bool started_up_ = false;
   std::optional<Milliseconds> board_reset_at_;  // or its activation after a failed bring-up

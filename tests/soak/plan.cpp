@@ -71,6 +71,21 @@ bool may_fail_bring_up(const std::string& step) {
                              [&](const char* fault) { return step.ends_with(fault); });
 }
 
+// A DuSLIC-xT chip whose firmware does not answer, or answers wrongly or late, or whose inbox fills, runs on
+// as it is, but fails every initialisation meanwhile: a bring-up of its module, or a recovery after the chip
+// has restarted, hung or died. Five failed recoveries take the whole slot out of service.
+bool fails_chip_initialisation(const std::string& step) {
+  return step.starts_with("dxt ") &&
+         std::ranges::any_of(std::array{" firmware silent", " sum wrong", " replies late", " inbox "},
+                             [&](const char* fault) { return step.find(fault) != std::string::npos; });
+}
+
+bool initialises_chip(const std::string& step) {
+  return step.starts_with("dxt ") &&
+         std::ranges::any_of(std::array{" restarts", " hangs", " dies", " clock fails"},
+                             [&](const char* fault) { return step.ends_with(fault); });
+}
+
 // A codec that has lost its clock or a channel's set-up answers as programmed once it is programmed again.
 bool loses_codec_set_up(const std::string& step) {
   return step.starts_with("codec ") && (step.ends_with(" clock fails") || step.ends_with(" cleared"));
@@ -341,12 +356,18 @@ class Planner {
     bool board_register_fault = false;
     bool bridge_stuck = false;
     bool troubles_card = false;
+    bool chip_initialisation_fails = false;
+    std::optional<Milliseconds> dead_from;
     for (auto& [at, step] : timed) {
       troubles_card = troubles_card || needs_its_card(step);
+      if (step.starts_with("dxt ") && step.ends_with(" dies")) dead_from = start + at;
+      if (dead_from && step.starts_with("dxt ") && step.ends_with(" mended"))
+        exemptions_.chip_dead(line.slot, *dead_from, start + at);
       if (!is_trunk_check(step) && !is_watch(step) && !activates_running_card(step))
         story_checks_.touched(number, line, step, start + at);
       if (is_check(step)) last_check = start + at;
       codec_fault = codec_fault || may_fail_bring_up(step);
+      chip_initialisation_fails = chip_initialisation_fails || fails_chip_initialisation(step);
       clock_read_back_fault =
           clock_read_back_fault || (step.starts_with("codec ") && step.ends_with(" stuck 46"));
       if (loses_clock(step)) exemptions_.clock_lost(line.port, start + at);
@@ -363,6 +384,10 @@ class Planner {
       exemptions_.codec_fault(line.port, start, start + length);
     } else if (clock_read_back_fault) {
       exemptions_.clock_read_back_fault(line.port, start, start + length);
+    }
+    if (chip_initialisation_fails) {
+      for (const Line& fitted : slots_[line.slot].fitting.lines)
+        exemptions_.codec_fault(fitted.port, start, start + length);
     }
     if (board_register_fault) exemptions_.board_register_fault(start, start + length);
     // A stuck bus bridge fails every read of the cards' registers, so a bring-up meanwhile reads its codecs
@@ -655,7 +680,16 @@ class Planner {
       line_model_.follow_line(words, now_, exemptions_.sampled_from(slot_of(port)));
     }
     follow_plug(words);
-    if (may_reload(step)) exemptions_.reloads(std::stoul(words[2].text) % slot_count, now_);
+    if (initialises_chip(step) && words.size() >= 3)
+      exemptions_.reloads(slot_of(std::stoul(words[1].text) % port_count), now_);
+    // A chip that does not answer as configured keeps its card loading again until its fault ends, or gives
+    // way to another.
+    if (step.starts_with("vxt slot ") && words.size() >= 4) {
+      const unsigned slot = std::stoul(words[2].text) % slot_count;
+      const bool sets_fault = words[3].text == "fault";
+      if (may_reload(step) || (sets_fault && reloading_[slot])) exemptions_.reloads(slot, now_);
+      if (sets_fault) reloading_[slot] = may_reload(step);
+    }
     follow_platform(step);
     follow_isdn_device(words);
     if (needs_its_card(step) && words.size() >= 3) {
@@ -1279,6 +1313,7 @@ class Planner {
   std::array<std::optional<bool>, slot_count> runs_unseen_{};
   Milliseconds now_ = 0;
   Steps script_;
+  std::array<bool, slot_count> reloading_{};  // under a fault of its VINETIC-xT chip that reloads the card
   std::array<int64_t, port_count> start_types_{};  // a trunk's, from the settings of its card's set-up
   // A port's trunk parameters as its set-up sent them, or the line processor's own before any set-up.
   std::array<std::string, port_count> parameters_ =

@@ -5,6 +5,7 @@
 // parameters.
 #include "tests/soak/exemptions.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -222,6 +223,66 @@ TEST(Exemptions, LeaveOutACodecCardOnlyWhereItsLastBringUpMayMeetAFault) {
   }
 }
 
+// A hybrid's SLAC that has lost its clock or a channel's set-up waits for the MP's reset, and the rest of the
+// card works on; put back too soon to be missed, the whole card waits.
+TEST(Exemptions, LeaveOutOnlyTheStationsOfAHybridWhoseSlacLostItsSetUp) {
+  const Line station{.slot = 1, .port = 64, .kind = "station", .chip = "hybrid codec"};
+  const Line phone{.slot = 1, .port = 72, .kind = "phone", .chip = "qdasl"};
+  for (const bool reseated : {false, true}) {
+    SCOPED_TRACE(reseated ? "put back unseen" : "its set-up lost");
+    Exemptions exemptions(0);
+    exemptions.fitted(1, {"hybrid-slac", {station, phone}}, 0);
+    exemptions.started_up();
+    if (reseated) {
+      exemptions.needs_reset(64, 100'000);
+    } else {
+      exemptions.needs_reset(64);
+      exemptions.story_ends(64, 100'000, true);
+    }
+    EXPECT_EQ(exemptions.needs_help(station), "a reset");
+    EXPECT_EQ(exemptions.needs_help(phone), reseated ? "a reset" : "");
+    exemptions.follow(*sent_by("send 0B/2 00 00"), 110'000);
+    EXPECT_EQ(exemptions.needs_help(station), "");
+    EXPECT_EQ(exemptions.needs_help(phone), "");
+  }
+}
+
+// A VINETIC-xT card loads within 8 s of what began it, and a card that reloads by itself goes on loading
+// until the fault that made it reload has ended: only a chip fault under way meanwhile fails the load. A SLAC
+// card may still program its codecs 15 s after its reset.
+TEST(Exemptions, LeaveOutAVineticCardOnlyWhereItLoadsUnderAChipFault) {
+  constexpr const char* left_out = "a bring-up under a codec fault";
+  const Line slac{.slot = 1, .port = 64, .kind = "station", .chip = "codec"};
+  const Line vxt{.slot = 1, .port = 64, .kind = "vxt station", .chip = "vxt"};
+  const struct {
+    const char* what;
+    Fitting fitting;
+    std::vector<Milliseconds> reloads;  // the card reloads by itself from then
+    Milliseconds fault;                 // of the chip, for 2 s from then
+    const char* why;
+  } cases[] = {
+      {"a VINETIC-xT loaded before the fault", {"vxt16", {vxt}}, {}, 110'000, ""},
+      {"a VINETIC-xT still loading", {"vxt16", {vxt}}, {}, 106'000, left_out},
+      {"a SLAC card that may still program its codecs", {"slac16", {slac}}, {}, 110'000, left_out},
+      {"a VINETIC-xT reloaded before the fault", {"vxt16", {vxt}}, {120'000}, 130'000, ""},
+      {"a VINETIC-xT that reloads until its fault ends",
+       {"vxt16", {vxt}},
+       {120'000, 135'000},
+       137'000,
+       left_out},
+  };
+  for (const auto& a_case : cases) {
+    SCOPED_TRACE(a_case.what);
+    Exemptions exemptions(0);
+    exemptions.fitted(1, a_case.fitting, 0);
+    exemptions.started_up();
+    exemptions.follow(*sent_by("send 0B/2 00 00"), 100'000);
+    for (const Milliseconds at : a_case.reloads) exemptions.reloads(1, at);
+    exemptions.codec_fault(64, a_case.fault, a_case.fault + 2'000);
+    EXPECT_EQ(exemptions.needs_help(a_case.fitting.lines.front()), a_case.why);
+  }
+}
+
 // What a codec has lost of its set-up (a hybrid's, which no job watches, or an SLM channel's), or a card put
 // back too soon to be missed, comes back with a bring-up from the start that begins after the fault's story
 // has ended: the MP's reset (0B/2), or its restart (2D/0) of a card that it surely takes.
@@ -285,6 +346,64 @@ TEST(Exemptions, LeaveOutACardThatNeedsAnActivationUntilOneAfterItsTrouble) {
     }
     exemptions.follow(*sent_by(a_case.step), 110'000);
     EXPECT_EQ(exemptions.needs_help(a_case.line), a_case.why);
+  }
+}
+
+// A DuSLIC-xT chip whose firmware fails runs on as it is: only an initialisation of the chip meanwhile, such
+// as its recovery after a restart, fails, and leaves the card out.
+TEST(Exemptions, LeaveOutADuslicCardOnlyWhereItsChipIsInitialisedUnderAFault) {
+  const Line dxt{.slot = 1, .port = 64, .kind = "station", .chip = "dxt"};
+  const struct {
+    const char* what;
+    std::optional<Milliseconds> restart;  // of the chip
+    const char* why;
+  } cases[] = {
+      {"running through the fault", {}, ""},
+      {"restarted under the fault", 105'000, "a bring-up under a codec fault"},
+      {"restarted long before the fault", 80'000, ""},
+  };
+  for (const auto& a_case : cases) {
+    SCOPED_TRACE(a_case.what);
+    Exemptions exemptions(0);
+    exemptions.fitted(1, {"uni dxt none none", {dxt}}, 0);
+    exemptions.started_up();
+    if (a_case.restart) exemptions.reloads(1, *a_case.restart);
+    exemptions.codec_fault(64, 100'000, 110'000);
+    EXPECT_EQ(exemptions.needs_help(dxt), a_case.why);
+  }
+}
+
+// A DuSLIC-xT chip that stays dead for 7 s or more fails the fifth try of its module's bring-up, and its slot
+// waits for the MP's activation; one mended sooner comes up by itself, unless a look that waits for the
+// trace, planned before or after the death, may have held up its mending.
+TEST(Exemptions, LeaveOutADeadChipsCardOnlyWhereItMayHaveStayedDeadForLong) {
+  const Line dxt{.slot = 1, .port = 64, .kind = "station", .chip = "dxt"};
+  const struct {
+    const char* what;
+    Milliseconds dead;  // from 100 s for so long
+    std::optional<std::pair<Milliseconds, Milliseconds>>
+        look;  // that waits, planned before the death or after
+    bool look_first;
+    const char* why;
+  } cases[] = {
+      {"mended after 6 s", 6'000, {}, false, ""},
+      {"mended after 7 s", 7'000, {}, false, "an activation"},
+      {"a look before, across the death", 6'000, {{95'000, 101'000}}, true, "an activation"},
+      {"a look after, across the death", 6'000, {{103'000, 104'000}}, false, "an activation"},
+      {"a look after the mending", 6'000, {{107'000, 110'000}}, false, ""},
+  };
+  for (const bool activated : {false, true}) {
+    for (const auto& a_case : cases) {
+      SCOPED_TRACE(a_case.what);
+      Exemptions exemptions(0);
+      exemptions.fitted(1, {"uni dxt none none", {dxt}}, 0);
+      exemptions.started_up();
+      if (a_case.look && a_case.look_first) exemptions.may_stretch(a_case.look->first, a_case.look->second);
+      exemptions.chip_dead(1, 100'000, 100'000 + a_case.dead);
+      if (a_case.look && !a_case.look_first) exemptions.may_stretch(a_case.look->first, a_case.look->second);
+      if (activated) exemptions.follow(*sent_by("send 0B/0 00 00"), 120'000);
+      EXPECT_EQ(exemptions.needs_help(dxt), activated ? "" : a_case.why);
+    }
   }
 }
 
