@@ -223,6 +223,17 @@ class Planner {
     Milliseconds next_due = 0;
   };
 
+  // The first line of the line's card, or of its module on a universal card.
+  unsigned first_of_card(const Line& line) const {
+    const Fitting& fitting = slots_[line.slot].fitting;
+    const bool universal = fitting.card.starts_with("uni ");
+    const auto same_place = [&](const Line& other) {
+      return !universal || other.port % 64 / ports_per_module == line.port % 64 / ports_per_module;
+    };
+    const auto first = std::ranges::find_if(fitting.lines, same_place);
+    return first == fitting.lines.end() ? line.port : first->port;
+  }
+
   std::string with_values(std::string text, const Line& line) const {
     const auto decimal = [](unsigned value) { return std::to_string(value); };
     const auto byte = [](unsigned value) { return sim::format("%02X", value); };
@@ -1045,7 +1056,12 @@ class Planner {
     for (unsigned round = 0; round < rounds; ++round) {
       for (const Line& line : lines()) {
         const bool trunk = Exemptions::is_analog_trunk(line);
-        const std::string closing = (trunk ? line.kind : line.chip) + " closing";
+        // A card's first line may have a first round of its own, as the card's bring-up keeps its times in
+        // that line's record.
+        const bool first =
+            round == 0 && first_of_card(line) == line.port && stories_.has(line.chip + " first line closing");
+        const std::string closing =
+            (trunk ? line.kind : line.chip) + (first ? " first line closing" : " closing");
         if ((trunk && round > 0) || !stories_.has(closing) || !exemptions_.needs_help(line).empty()) continue;
         const std::string story = "<" + closing + ">; wait " + std::to_string(time_to_settle) + "ms; check";
         start += dice_.below(spread);
