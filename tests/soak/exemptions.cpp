@@ -213,6 +213,7 @@ void Exemptions::pulled(unsigned number, bool may_go_unseen, Milliseconds now, M
   short_deaths_[number].clear();
   slot.activated_before_pull = slot.activated;
   slot.powered_before_pull = slot.powered;
+  if (!may_go_unseen) forget_ground_keys(number);
 }
 
 void Exemptions::put_back_unseen(unsigned number) {
@@ -248,6 +249,48 @@ void Exemptions::phone_plugged(unsigned port, unsigned type) {
     if (slot_of(other) == number && large_displays_[other]) load += large_display_load - 1;
   }
   if (load > most_phone_load) slot.needs_activation = slot.power_overdrawn = true;
+}
+
+// A VINETIC-xT chip tells of each level of a ground key as it begins and as it ends, and the driver holds
+// the line unfed from 2 s into the key until it has heard of the end of every level that has begun. Junk in
+// the event outbox drops the events that come in the same read, or that it takes for the rest of a message
+// that it claims; a count that claims more bytes than the outbox holds drops a message that a read has cut,
+// and no read is made while it lasts, so the outbox may overflow. An end that comes after such junk since
+// its level began may thus be lost, and the line stays unfed until its card is brought up from the start,
+// which clears the chip's record: the MP's reset, which `plan.cpp` asks for, or its restart. A level whose
+// start the junk took loses its end harmlessly.
+void Exemptions::ground_key(unsigned port, bool high, bool on) {
+  GroundKey& key = ground_keys_[port];
+  if (on) {
+    key.on[high] = true;
+    key.junk_since_start[high] = events_overstated_[slot_of(port)];
+  } else if (std::exchange(key.on[high], false) && key.junk_since_start[high]) {
+    key.held = true;
+  }
+}
+
+void Exemptions::junk_events(unsigned slot) {
+  for (unsigned port = 0; port < port_count; ++port) {
+    if (slot_of(port) == slot) ground_keys_[port].junk_since_start.fill(true);
+  }
+}
+
+void Exemptions::chip_fault(unsigned slot, bool overstates_events) {
+  events_overstated_[slot] = overstates_events;
+  if (overstates_events) junk_events(slot);
+}
+
+bool Exemptions::resets_for_a_ground_key(unsigned slot) const {
+  for (unsigned port = 0; port < port_count; ++port) {
+    if (slot_of(port) == slot && ground_key_may_hold(port)) return true;
+  }
+  return false;
+}
+
+void Exemptions::forget_ground_keys(unsigned slot) {
+  for (unsigned port = 0; port < port_count; ++port) {
+    if (slot_of(port) == slot) ground_keys_[port] = {};
+  }
 }
 
 // Once brimod reads its device again, the records that the driver held come at once, ahead of the task
@@ -640,6 +683,7 @@ void Exemptions::follow_card_command(const Sent& sent, Milliseconds now) {
                         : sent.sub == card_reset ? BringUp::starts_over
                                                  : BringUp::runs;
     note_bring_up(slot, how, now);
+    if (how == BringUp::starts_over) forget_ground_keys(number);
   } else if (!samples_soon(slot.fitting)) {
     slot.sampled_from = now + longest_bring_up;
   }
@@ -674,6 +718,7 @@ void Exemptions::follow_restart(const Sent& sent, Milliseconds now) {
   const bool surely = restarts_surely(sent, now);
   if (surely) slot.activated = true;
   note_bring_up(slot, surely ? BringUp::starts_over : BringUp::may_run, now, {}, true);
+  if (surely) forget_ground_keys(slot_of(static_cast<unsigned>(sent.port)));
 }
 
 // Whether the line's card or module may be out of service until the MP's help.
@@ -732,6 +777,7 @@ std::string Exemptions::needs_help(const Line& line, bool parameters_sent_again)
   const bool spared =
       line.chip == "qdasl" && slot.fitting.card.starts_with("hybrid") && !slot.reset_for_more[place];
   if (slot.needs_reset[place] && !spared) return "a reset";
+  if (ground_key_may_hold(line.port)) return held_by_ground_key;
   if (slot.needs_activation || !slot.powered) return "an activation";
   if (settings_changed()) return "junk settings of the line processor";
   if (line.port < port_count && junk_settings_[line.port] && !(is_trunk(line) && parameters_sent_again))

@@ -24,6 +24,9 @@ constexpr unsigned card_number_of(unsigned slot) { return (slot + slot_count - 1
 constexpr unsigned slot_of_card(unsigned card) { return (card + 1) % slot_count; }
 constexpr unsigned slot_of(unsigned port) { return port >= 128 ? 2 : port >= 64 ? 1 : 0; }
 
+// Why a VINETIC-xT line is left out where a ground key may hold it unfed (`Exemptions::ground_key`).
+constexpr const char* held_by_ground_key = "a ground key whose end junk may have dropped";
+
 class Exemptions {
  public:
   explicit Exemptions(unsigned country);
@@ -69,6 +72,14 @@ class Exemptions {
   void reloads(unsigned slot, Milliseconds now) { note_bring_up(slots_[slot], BringUp::may_run, now); }
   // A phone of the type that it names is plugged into a digital line.
   void phone_plugged(unsigned port, unsigned type);
+  // A VINETIC-xT line's ground key of one level begins or ends (`vxt N groundkey low|high on|off`).
+  void ground_key(unsigned port, bool high, bool on);
+  // Junk in a VINETIC-xT chip's event outbox (`vxt slot S events ...`), and a fault of the chip that begins,
+  // which may be one whose outbox claims more bytes than it holds (`fault overstated`).
+  void junk_events(unsigned slot);
+  void chip_fault(unsigned slot, bool overstates_events);
+  // Whether the line may be held unfed by a ground key whose end was lost, as below.
+  bool ground_key_may_hold(unsigned port) const { return port < port_count && ground_keys_[port].held; }
   // brimod's reads of the ISDN device fail or work again; the driver delivers a burst of records, or the
   // lines of access pairs (by their first ports) go down together.
   void isdn_reads(bool failing);
@@ -97,6 +108,9 @@ class Exemptions {
   }
   // A card that waits for a reset or an activation ends its lines' alarms only once it runs again.
   bool waits_for_help(unsigned slot) const { return waits_for_reset(slot) || needs_activation_only(slot); }
+  // Only a line held by a ground key waits for the reset that brings its whole card up again: the other
+  // lines run on.
+  bool resets_for_a_ground_key(unsigned slot) const;
   bool waits_for_reset(unsigned slot) const {
     if (std::ranges::count(slots_[slot].needs_reset, true) > 0) return true;
     for (unsigned place = 0; place < module_places; ++place) {
@@ -206,6 +220,7 @@ class Exemptions {
   bool is_brought_up_by_attributes(const Sent& sent) const;
   bool call_keeps_its_parameters(const Line& line) const;
   bool may_have_failed_bring_up(const Slot& slot, unsigned place) const;
+  void forget_ground_keys(unsigned slot);
 
   std::array<Slot, slot_count> slots_{};
   // Looks that wait for the trace, from then to then, and the deaths of a DuSLIC-xT chip that no look has
@@ -239,6 +254,15 @@ class Exemptions {
   std::array<bool, port_count> access_line_held_{};  // of each access pair, by its first port
   std::array<Milliseconds, port_count> line_loss_served_by_{};
   std::array<bool, port_count> call_ends_in_doubt_{};
+  // Of each VINETIC-xT line: its ground key's levels that are on, those since whose start junk has come to
+  // the chip's outbox, and whether an end that the junk may have dropped holds the line.
+  struct GroundKey {
+    std::array<bool, 2> on{};
+    std::array<bool, 2> junk_since_start{};
+    bool held = false;
+  };
+  std::array<GroundKey, port_count> ground_keys_{};
+  std::array<bool, slot_count> events_overstated_{};  // while such a fault lasts
 };
 
 }  // namespace soak

@@ -495,6 +495,7 @@ std::string LineModel::lamp_left_out(const Line& line, const std::string& card, 
                                      const Exemptions& exemptions) const {
   const Station& lamp = stations_[line.port];
   if (exemptions.waits_for_reset(line.slot)) return "a reset";
+  if (exemptions.ground_key_may_hold(line.port)) return held_by_ground_key;
   if (!lamp.unknown.empty()) return lamp.unknown;
   if (lamp.taken_from_lamp) return "a reversal or an open loop";
   if (exemptions.needs_activation_only(line.slot)) return "an activation";

@@ -700,7 +700,12 @@ class Planner {
       const bool sets_fault = words[3].text == "fault";
       if (may_reload(step) || (sets_fault && reloading_[slot])) exemptions_.reloads(slot, now_);
       if (sets_fault) reloading_[slot] = may_reload(step);
+      if (sets_fault) exemptions_.chip_fault(slot, step.ends_with(" fault overstated"));
+      if (words[3].text == "events") exemptions_.junk_events(slot);
     }
+    if (words.size() == 5 && words[0].text == "vxt" && words[2].text == "groundkey")
+      exemptions_.ground_key(std::stoul(words[1].text) % port_count, words[3].text == "high",
+                             words[4].text == "on");
     follow_platform(step);
     follow_isdn_device(words);
     if (needs_its_card(step) && words.size() >= 3) {
@@ -1100,7 +1105,7 @@ class Planner {
     for (unsigned slot = 0; slot < slot_count; ++slot) {
       const Fitting& fitting = slots_[slot].fitting;
       if (fitting.card == "empty") continue;
-      const bool reset = exemptions_.waits_for_reset(slot) ||
+      const bool reset = exemptions_.waits_for_reset(slot) || exemptions_.resets_for_a_ground_key(slot) ||
                          (exemptions_.vinetic_class_may_have_changed() && has_vinetic(fitting));
       write(reset ? "do activation with reset" : "do activation", whole_card(slot));
     }

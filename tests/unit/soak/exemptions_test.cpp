@@ -6,6 +6,7 @@
 #include "tests/soak/exemptions.h"
 
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -280,6 +281,47 @@ TEST(Exemptions, LeaveOutAVineticCardOnlyWhereItLoadsUnderAChipFault) {
     for (const Milliseconds at : a_case.reloads) exemptions.reloads(1, at);
     exemptions.codec_fault(64, a_case.fault, a_case.fault + 2'000);
     EXPECT_EQ(exemptions.needs_help(a_case.fitting.lines.front()), a_case.why);
+  }
+}
+
+// A VINETIC-xT ground key's end that junk in its chip's outbox may have dropped holds the line unfed until a
+// bring-up of the card from the start; the other lines of the card run on.
+TEST(Exemptions, LeaveOutAVineticLineWhoseGroundKeyEndJunkMayHaveDropped) {
+  const Line keyed{.slot = 1, .port = 66, .kind = "vxt station", .chip = "vxt"};
+  const Line other{.slot = 1, .port = 67, .kind = "vxt station", .chip = "vxt"};
+  const struct {
+    const char* what;
+    Milliseconds junk;       // in the outbox then; the key lasts from 100 s to 102 s
+    const char* chip_fault;  // from 99 s, and over at 103 s
+    const char* step;        // of the MP's, at 110 s
+    bool held;
+  } cases[] = {
+      {"junk while the key lasts", 101'000, nullptr, nullptr, true},
+      {"junk before the key began", 99'000, nullptr, nullptr, false},
+      {"junk after the key ended", 102'500, nullptr, nullptr, false},
+      {"an overstated count as the key begins", 0, "overstated", nullptr, true},
+      {"another fault of the chip", 0, "mute", nullptr, false},
+      {"junk, then the MP's activation", 101'000, nullptr, "send 0B/0 00 00", true},
+      {"junk, then the MP's reset", 101'000, nullptr, "send 0B/2 00 00", false},
+      {"junk, then the MP's restart", 101'000, nullptr, "send 2D/0 port 64", false},
+  };
+  for (const auto& a_case : cases) {
+    SCOPED_TRACE(a_case.what);
+    Exemptions exemptions(0);
+    exemptions.fitted(1, {"vxt16", {keyed, other}}, 0);
+    exemptions.started_up();
+    if (a_case.chip_fault) exemptions.chip_fault(1, std::string_view(a_case.chip_fault) == "overstated");
+    if (a_case.junk == 99'000) exemptions.junk_events(1);
+    exemptions.ground_key(66, false, true);
+    if (a_case.junk == 101'000) exemptions.junk_events(1);
+    exemptions.ground_key(66, false, false);
+    exemptions.ground_key(66, true, false);
+    if (a_case.chip_fault) exemptions.chip_fault(1, false);
+    if (a_case.junk == 102'500) exemptions.junk_events(1);
+    if (a_case.step) exemptions.follow(*sent_by(a_case.step), 110'000);
+    EXPECT_EQ(exemptions.needs_help(keyed), a_case.held ? held_by_ground_key : "");
+    EXPECT_EQ(exemptions.resets_for_a_ground_key(1), a_case.held);
+    EXPECT_EQ(exemptions.needs_help(other), "");
   }
 }
 
