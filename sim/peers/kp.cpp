@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 
+#include "sim/board/board.h"
 #include "sim/kernel/clock.h"
 #include "sim/kernel/trace.h"
 #include "sim/peers/fields.h"
@@ -79,15 +80,23 @@ std::map<unsigned, std::map<uint8_t, Call>> calls;
 // and when brimod last ended a call by it. A new call that the MP asks for by an id in use, for a call in
 // talk or one still being set up, is refused with a 64 of that id, which leaves that call as it is; a refusal
 // comes at once, or not at all, and names the id as taken ('i', 242) or its call as under way ('l', 240). Any
-// other 64 of that id ends the call, as when the refusal was lost and the MP's clearing is answered.
+// other 64 of that id ends the call, as when the refusal was lost and the MP's clearing is answered. Once the
+// card that served the port when the MP asked is pulled, a 64 of the same letter and cause may as well end
+// the call as its line is lost, so from then on each 64 ends it.
 struct Orders {
   Nanoseconds asked = 0;
   Nanoseconds cleared = 0;
   Nanoseconds ended = 0;
   unsigned refusals = 0;
   Nanoseconds refused_by = 0;
+  unsigned refused_on = 0;  // the serial of the card that served the port
 };
 std::map<unsigned, std::map<uint8_t, Orders>> orders;
+
+unsigned serial_of_card_at(unsigned port) {
+  const Card* card = board::card(board::locate(port).slot % slot_count);
+  return card ? card->serial() : 0;
+}
 
 Record header(uint8_t code, unsigned port) {
   Record frame{0x7E, 0x80, 0, 0, 0, 0, isdn_task, mp::call_task, code, 0, 0, last_segment};
@@ -161,6 +170,7 @@ void follow_request(std::span<const uint8_t> message) {
   if (in_use && (code == new_call || code == resumption)) {
     ++ordered.refusals;
     ordered.refused_by = now() + longest_refusal;
+    ordered.refused_on = serial_of_card_at(get_le16(message, port_at));
   }
   if (code == new_call && !in_use) ordered.asked = now();
   if (code == clear_request) ordered.cleared = now();
@@ -295,7 +305,9 @@ void follow_report(std::span<const uint8_t> frame, std::span<const uint8_t> payl
     case cleared: {
       Orders& ordered = orders[port][conn];
       const bool refusal = std::ranges::find(id_in_use, std::array{at(0), at(1)}) != id_in_use.end();
-      if (refusal && ordered.refusals > 0 && now() <= ordered.refused_by) return void(--ordered.refusals);
+      const bool awaited = ordered.refusals > 0 && now() <= ordered.refused_by &&
+                           serial_of_card_at(port) == ordered.refused_on;
+      if (refusal && awaited) return void(--ordered.refusals);
       ordered.refusals = 0;
       ordered.ended = now();
       return void(calls[port].erase(conn));

@@ -14,6 +14,9 @@ namespace {
 // until it is confirmed; an open loop until its time is up; heat or a ground key until the line's rest has
 // ended; a card's fault, restart or reset until it runs again.
 constexpr Milliseconds after_traffic = 3'000;
+// A flood of the MP's commands for a phone fills its queue, which holds the orders behind it up until the
+// link has sent it all, a frame at a time (300 texts take 12 s); its link stays as it was.
+constexpr Milliseconds after_flood = 20'000;
 constexpr Milliseconds after_card_fault = 30'000;
 constexpr Milliseconds after_line_protection = 65'000;
 // A phone's terminal that leaves, changes its type, withholds a part of the protocol or upsets its link stays
@@ -69,7 +72,8 @@ Reach of_command(const std::string& step) {
   if (sent->id == card_restart_id || sent->id == settings_id)
     return sent->port >= port_count ? Reach{.none = true} : of_slot(slot_of(sent->port));
   const bool open_loop = sent->id == station_command_id && sent->sub == station_open_loop;
-  return of_port(sent->port, open_loop ? after_card_fault : after_traffic);
+  const bool flood = step.find(" times ") != std::string::npos;
+  return of_port(sent->port, open_loop ? after_card_fault : flood ? after_flood : after_traffic);
 }
 
 // What a phone's user does with its keys and handset leaves its link as it was.
@@ -133,8 +137,9 @@ void StoryChecks::touched(unsigned story, const Line& line, const std::string& s
   // The second terminal of a line for two is the line's own.
   if (line.kind.starts_with("phone pair") && reach.port == static_cast<int>(line.port) + 1)
     reach.port = static_cast<int>(line.port);
-  touches_.push_back({story, at, at + reach.lasting, reach.slot, reach.port, reach.lasting == after_traffic,
-                      reach.access_pairs_only});
+  const bool traffic = reach.lasting == after_traffic || reach.lasting == after_flood;
+  touches_.push_back(
+      {story, at, at + reach.lasting, reach.slot, reach.port, traffic, reach.access_pairs_only});
 }
 
 void StoryChecks::pulled(unsigned slot, Milliseconds at, Milliseconds until, unsigned story) {
