@@ -18,6 +18,7 @@ constexpr int64_t last_cadence = 8;
 // orders up behind it; and what was under way to a line may still reach a terminal plugged in meanwhile.
 constexpr Milliseconds time_to_catch_up = 30'000;
 const std::string renumbered_why = "an order while the ports had other numbers";
+const std::string plugged_why = "a terminal plugged in just before";
 
 // Terminal types that the line processor takes for key phones: the older name theirs by status, the newer
 // from '0' on.
@@ -53,6 +54,9 @@ void PhoneModel::fitted(const Fitting& fitting) {
 void PhoneModel::plugged(unsigned port, std::optional<unsigned> type, Milliseconds now) {
   Phone& phone = phones_[port];
   phone.key_phone = type && is_key_phone(*type);
+  // Its link comes up once its card runs and has its line power, which a card put back unseen has only after
+  // the MP's activation: what goes to it meanwhile is dropped, and the MP sends it again once it hears 38.
+  if (type) phone.linked_from = now + time_to_catch_up;
   for (auto& [led, order] : phone.lamps) order.unknown = "a terminal plugged in since";
   const bool under_way = phone.ring && now < phone.ring->at + time_to_catch_up;
   phone.ring.reset();
@@ -110,6 +114,7 @@ void PhoneModel::follow_leds(const Sent& sent, Milliseconds now) {
     if (!phone.key_phone) order.unknown = "a terminal that is no key phone";
     if (now < std::max(unsure_until_, phone.unsure_until))
       order.unknown = "junk or a flood from the MP before";
+    if (now < phone.linked_from) order.unknown = plugged_why;
     if (!own_port) order.unknown = renumbered_why;
     for (auto& [other, earlier] : phone.lamps) {
       if (own_port && other != led && place_of_led(other) == place && now < earlier.at + time_to_catch_up)
@@ -130,8 +135,21 @@ void PhoneModel::follow_ring(const Sent& sent, Milliseconds now) {
   Order order{.command = static_cast<uint8_t>(ring_off + (cadence <= last_cadence ? cadence : 0)), .at = now};
   if (cadence < 0) order.unknown = "junk from the MP";
   if (now < std::max(unsure_until_, phone.unsure_until)) order.unknown = "junk or a flood from the MP before";
+  if (now < phone.linked_from) order.unknown = plugged_why;
   if (line_processor_ != 0) order.unknown = renumbered_why;
   phone.ring = order;
+}
+
+void PhoneModel::card_may_not_run(unsigned slot, Milliseconds now) {
+  const std::string why = "an order while its card may not have run";
+  for (unsigned port = 0; port < port_count; ++port) {
+    if (slot_of(port) != slot) continue;
+    Phone& phone = phones_[port];
+    if (phone.ring && phone.ring->at == now) phone.ring->unknown = why;
+    for (auto& [led, order] : phone.lamps) {
+      if (order.at == now) order.unknown = why;
+    }
+  }
 }
 
 void PhoneModel::forget_all(const std::string& why, Milliseconds now, bool lamps, bool rings) {

@@ -28,6 +28,9 @@ class PhoneModel {
   void plugged(unsigned port, std::optional<unsigned> type, Milliseconds now);
   // The MP's commands, as they go out.
   void follow(const Sent& sent, Milliseconds now);
+  // What was just sent to the phones of a card that may not run (one fitted and not yet activated, or whose
+  // bring-up may have failed) may have been dropped.
+  void card_may_not_run(unsigned slot, Milliseconds now);
   // The platform refused a line interrupt at load until then: the links come up only once it is registered.
   void interrupts_refused_until(Milliseconds mended) { links_up_from_ = std::max(links_up_from_, mended); }
 
@@ -53,6 +56,7 @@ class PhoneModel {
     std::optional<Order> ring;        // none since its terminal was plugged in
     std::map<unsigned, Order> lamps;  // by the MP's LED number
     Milliseconds unsure_until = 0;    // after a flood for the phone, or junk that names it
+    Milliseconds linked_from = 0;     // a terminal plugged in brings its link up only after a while
   };
 
   void follow_leds(const Sent& sent, Milliseconds now);

@@ -726,6 +726,9 @@ class Planner {
     if (!sent) return;
     line_model_.follow(*sent, exemptions_, now_);
     phone_model_.follow(*sent, now_);
+    for (unsigned slot = 1; slot < slot_count; ++slot) {
+      if (!exemptions_.runs(slot)) phone_model_.card_may_not_run(slot, now_);
+    }
     exemptions_.follow(*sent, now_);
     if (sent->id == station_command_id && sent->sub == station_open_loop && sent->port >= 0 &&
         sent->port < port_count && line_model_.surely_open(static_cast<unsigned>(sent->port), now_))
