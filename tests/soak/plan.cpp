@@ -365,7 +365,6 @@ class Planner {
     bool codec_fault = false;
     bool clock_read_back_fault = false;
     bool board_register_fault = false;
-    bool bridge_stuck = false;
     bool troubles_card = false;
     bool chip_initialisation_fails = false;
     std::optional<Milliseconds> dead_from;
@@ -383,7 +382,6 @@ class Planner {
           clock_read_back_fault || (step.starts_with("codec ") && step.ends_with(" stuck 46"));
       if (loses_clock(step)) exemptions_.clock_lost(line.port, start + at);
       board_register_fault = board_register_fault || sticks_last_board_line(step);
-      bridge_stuck = bridge_stuck || step == "bridge stuck";
       agenda_.emplace(start + at, Due{line.slot, std::move(step), number, line, start});
     }
     if (last_check) {
@@ -401,13 +399,9 @@ class Planner {
         exemptions_.codec_fault(fitted.port, start, start + length);
     }
     if (board_register_fault) exemptions_.board_register_fault(start, start + length);
-    // A stuck bus bridge fails every read of the cards' registers, so a bring-up meanwhile reads its codecs
-    // back wrong as under a codec fault, whatever the card.
-    if (bridge_stuck) {
-      for (const Line& fitted : lines()) {
-        if (fitted.slot != 0) exemptions_.codec_fault(fitted.port, start, start + length);
-      }
-    }
+    // A stuck bus bridge only holds its busy bit: each wait for it times out and the cycle goes on, and a
+    // read still returns the byte that the bridge latched, so a bring-up meanwhile reads its codecs back as
+    // they are and meets no codec fault, whatever the card.
     exemptions_.story_ends(line.port, start + length, troubles_card);
     return start + length;
   }
