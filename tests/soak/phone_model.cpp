@@ -56,7 +56,8 @@ void PhoneModel::plugged(unsigned port, std::optional<unsigned> type, Millisecon
   phone.key_phone = type && is_key_phone(*type);
   // Its link comes up once its card runs and has its line power, which a card put back unseen has only after
   // the MP's activation: what goes to it meanwhile is dropped, and the MP sends it again once it hears 38.
-  if (type) phone.linked_from = now + time_to_catch_up;
+  constexpr Milliseconds time_to_link = 15'000;
+  if (type) phone.linked_from = now + time_to_link;
   for (auto& [led, order] : phone.lamps) order.unknown = "a terminal plugged in since";
   const bool under_way = phone.ring && now < phone.ring->at + time_to_catch_up;
   phone.ring.reset();

@@ -72,6 +72,9 @@ TEST(PhoneModel, ExpectsTheLastOrdersThatSurelyReachedThePhone) {
       // A terminal plugged in has been told nothing, but what was under way may still reach it.
       {"20000 send 11/1 port 64 40 00 05 00; 21000 send 0C/1 port 64 01 00; 30000 plug", "ring * lamps*"},
       {"20000 send 11/1 port 64 40 00 05 00; 21000 send 0C/1 port 64 01 00; 60000 plug", "ring none lamps*"},
+      // Its link comes up only a while later: what goes to it meanwhile may be dropped.
+      {"20000 plug; 21000 send 0C/1 port 64 03 00", "ring * lamps*"},
+      {"20000 plug; 40000 send 0C/1 port 64 03 00", "ring BB lamps*"},
       // A flood for the phone fills its queue; one for another port leaves it alone.
       {"20000 send 13/0 port 64 times 300 08 05 00; 30000 send 11/1 port 64 40 00 05 00", "ring none lamps*"},
       {"20000 send 13/0 port 65 times 300 08 05 00; 30000 send 11/1 port 64 40 00 05 00",
