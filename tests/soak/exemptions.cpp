@@ -503,8 +503,10 @@ void Exemptions::note_bring_up_may_fail(Slot& slot, unsigned place) {
 // line decides whether that fails, and a failed module is out of service until the MP activates it, which
 // programs them once more.
 void Exemptions::board_register_fault(Milliseconds now, Milliseconds until) {
-  if (board_reset_at_ && now < *board_reset_at_ + board_reset_delay)
+  if (board_reset_at_ && now < *board_reset_at_ + board_reset_delay) {
+    if (!board_bring_up_may_fail_) board_out_of_service_from_ = *board_reset_at_;
     slots_[0].needs_activation = board_bring_up_may_fail_ = true;
+  }
   board_register_fault_until_ = std::max(board_register_fault_until_, until);
 }
 
@@ -513,10 +515,18 @@ void Exemptions::note_board_bring_up(const Sent& sent, Milliseconds now) {
   if (sent.sub != card_reset && !board_bring_up_may_fail_) return;
   board_reset_at_ = now;
   if (now <= board_register_fault_until_) {
+    if (!board_bring_up_may_fail_) board_out_of_service_from_ = now;
     slots_[0].needs_activation = board_bring_up_may_fail_ = true;
   } else if (is_taken(sent)) {
+    if (board_bring_up_may_fail_) board_out_of_service_.emplace_back(board_out_of_service_from_, now);
     slots_[0].needs_activation = board_bring_up_may_fail_ = false;
   }
+}
+
+bool Exemptions::board_may_have_been_out_of_service(Milliseconds at) const {
+  if (board_bring_up_may_fail_ && at >= board_out_of_service_from_) return true;
+  return std::ranges::any_of(board_out_of_service_,
+                             [&](const auto& span) { return at >= span.first && at <= span.second; });
 }
 
 // Only a plain card command for this line processor, while it has its own number, is sure to be taken.

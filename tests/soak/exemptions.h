@@ -100,6 +100,9 @@ class Exemptions {
   // trunk's attributes change no signal.
   std::string needs_help(const Line& line, bool parameters_sent_again = false) const;
   bool may_be_out_of_service(const Line& line) const;
+  // Whether the board may have been out of service then, after a failed bring-up: the line processor drops
+  // the MP's messages for its phones meanwhile, and its links stay up, so the MP sends nothing again.
+  bool board_may_have_been_out_of_service(Milliseconds at) const;
   // Whether the MP's activation of the card in the slot keeps it as it is: it has been activated, and no
   // bring-up of the card that an activation would try again may have failed.
   bool runs(unsigned slot) const {
@@ -232,6 +235,8 @@ class Exemptions {
   std::optional<Milliseconds> board_reset_at_;  // or its activation after a failed bring-up
   Milliseconds board_register_fault_until_ = 0;
   bool board_bring_up_may_fail_ = false;
+  Milliseconds board_out_of_service_from_ = 0;                               // while its bring-up may fail
+  std::vector<std::pair<Milliseconds, Milliseconds>> board_out_of_service_;  // until an activation took it
   const Settings settings_at_start_;
   Settings settings_;
   bool vinetic_class_changed_ = false;

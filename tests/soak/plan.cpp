@@ -1208,6 +1208,8 @@ class Planner {
         continue;
       }
       const PhoneModel::Look look = phone_model_.look(line.port, [&](Milliseconds at) {
+        if (line.slot == 0 && exemptions_.board_may_have_been_out_of_service(at))
+          return std::string("an order while its card may have been out of service");
         const bool undisturbed = story_checks_.link_undisturbed(line, at, at + phone_order_delivery);
         return undisturbed ? std::string() : std::string("a step that may have upset its link meanwhile");
       });
