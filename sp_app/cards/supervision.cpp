@@ -49,6 +49,8 @@ bool has_settling_chips(Slot slot) {
 // Nothing that the slot's last card left behind may pass for the state of the new one.
 void forget_previous_card(Slot slot) {
   table_clear(slot);
+  // The MP's lamp orders went with the card; those it gives before activating the new one are dropped.
+  for (const HwPort port : ports_of(slot)) porttb[port].mwi_state = {};
   SCP_INIT_END[slot] = InitState::not_started;
   for (const Module module : modules_of(slot)) UNI_INIT_END[module] = InitState::not_started;
 }

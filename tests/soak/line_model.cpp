@@ -148,8 +148,8 @@ void LineModel::fitted(unsigned slot, const Fitting& fitting, Milliseconds now) 
 }
 
 // Card supervision sees the slot empty a while after; until it has seen a card come in again, an order may be
-// lost, even once the MP has activated or reset the slot. A card of another kind in its place may show what
-// the record kept of a lamp that the MP had lit on it.
+// lost, even once the MP has activated or reset the slot. A card put back before the pull was seen may show
+// what the record kept of a lamp that the MP had lit on it; one that card supervision takes in shows none.
 void LineModel::pulled(unsigned slot) {
   for (unsigned port = 0; port < port_count; ++port) {
     Station& station = stations_[port];

@@ -127,6 +127,7 @@ void init_slc(Slot slot) { clear_circuits(slot, CardType::slc8); }
 void init_slc16(Slot slot) {
   clear_circuits(slot, CardType::slc16);
   SLC16_MWCARD[slot] = has_lamp_supply(slot);
+  SLC16_MWPORT[slot] = {};  // a new card's lamps are dark, whatever the one before showed
 }
 
 // These lamps are lit in the second phase, unlike those of the other families.
