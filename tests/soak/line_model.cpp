@@ -150,13 +150,21 @@ void LineModel::fitted(unsigned slot, const Fitting& fitting, Milliseconds now) 
 // Card supervision sees the slot empty a while after; until it has seen a card come in again, an order may be
 // lost, even once the MP has activated or reset the slot. A card put back before the pull was seen may show
 // what the record kept of a lamp that the MP had lit on it; one that card supervision takes in shows none.
-void LineModel::pulled(unsigned slot) {
+void LineModel::pulled(unsigned slot, bool surely_seen) {
   for (unsigned port = 0; port < port_count; ++port) {
     Station& station = stations_[port];
     if (slot_of(port) == slot && (station.lit || station.lit_since_release))
       station.dark_unknown = "a card pulled";
   }
   forget_lamps(slot, "a card pulled", true);
+  // A card that card supervision has seen go leaves no lamp to the card taken in after it.
+  for (unsigned port = 0; port < port_count && surely_seen; ++port) {
+    Station& station = stations_[port];
+    if (slot_of(port) != slot) continue;
+    station.lit = station.lit_since_release = false;
+    station.unknown.clear();
+    station.dark_unknown.clear();
+  }
   Card& card = cards_[slot];
   card.activated_before_pull = std::exchange(card.activated, false);
   card.seen_before_pull = std::exchange(card.seen_from, std::numeric_limits<Milliseconds>::max());

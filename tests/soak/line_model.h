@@ -49,7 +49,7 @@ class LineModel {
   void chip_events_may_be_lost() { chip_events_unsure_ = true; }
   void fitted(unsigned slot, const Fitting& fitting, Milliseconds now);
   // The card goes out; the one that comes in takes the MP's orders once the MP activates it.
-  void pulled(unsigned slot);
+  void pulled(unsigned slot, bool surely_seen);
   // The card is back before card supervision could have seen it go, and runs on as it was: it takes the MP's
   // orders, and the MP's activation that follows brings none of its lines up.
   void put_back_unseen(unsigned slot);

@@ -851,7 +851,7 @@ class Planner {
         exemptions_.needs_reset(line.port, slot.next_due);
     }
     const std::vector<Line> pulled_lines = std::exchange(slot.fitting, {}).lines;
-    line_model_.pulled(number);
+    line_model_.pulled(number, !may_go_unseen);
 
     // brimod looks for its modules only when it is loaded.
     std::erase_if(slot.next->lines, [this](const Line& line) {

@@ -45,8 +45,8 @@ std::pair<LineModel, Milliseconds> played(const std::string& story) {
     } else if (rest.starts_with("dxt ")) {
       model.chip_fault(1);
       model.follow_dxt(sim::script::split_words(rest), now);
-    } else if (rest == "pulled") {
-      model.pulled(1);
+    } else if (rest == "pulled" || rest == "pulled, seen") {
+      model.pulled(1, rest == "pulled, seen");
     } else if (rest == "fitted") {
       model.fitted(1, vxt8, now);
     } else if (rest == "put back unseen") {
@@ -137,6 +137,10 @@ TEST(LineModel, ExpectsWhatTheOrdersLeaveWhereTheStepsAreSure) {
       {"100 send 0C/2 port 66 01; 200 pulled; 300 fitted; 400 send 3C/3 01; 500 send 0B/0 00 00; "
        "600 send 3C/3 00; 2600 send 0C/2 port 66 00",
        "*", "off", "off"},
+      // A card taken in once card supervision has seen the one before it go shows none of its lamps.
+      {"100 send 0C/2 port 66 01; 200 pulled, seen; 3000 fitted; 3100 send 0C/2 port 66 00; 3200 send 0B/0 "
+       "00 00",
+       "off", "off", "off"},
       // Nor does an empty slot, once the MP has reset or activated it: the next card may show the lamp lit.
       {"100 send 0C/2 port 66 01; 200 pulled; 3000 send 0B/2 00 00; 3500 send 0C/2 port 66 00; 5000 fitted; "
        "5100 send 0B/0 00 00",
