@@ -900,6 +900,12 @@ class Planner {
       script_.push_back(sim::format("wait %ums", away));
       ++checked_["SLC cards put back"];
     }
+    put_back(number);
+  }
+
+  // The slot's next card goes in, and the MP activates it; to the line processor one that it never saw go
+  // runs on as it was.
+  void put_back(unsigned number) {
     insert(number, *slots_[number].next);
     if (runs_unseen_[number]) {
       exemptions_.put_back_unseen(number);
@@ -948,13 +954,7 @@ class Planner {
   void insert_due_cards() {
     for (unsigned number = 1; number < slot_count; ++number) {
       if (!slots_[number].next || slots_[number].next_due > now_) continue;
-      insert(number, *slots_[number].next);
-      if (runs_unseen_[number]) {
-        exemptions_.put_back_unseen(number);
-        line_model_.put_back_unseen(number);
-      }
-      begin("do activation", whole_card(number));
-      runs_unseen_[number].reset();
+      put_back(number);
     }
   }
 
