@@ -1060,10 +1060,10 @@ class Planner {
         const bool trunk = Exemptions::is_analog_trunk(line);
         // A card's first line may have a first round of its own, as the card's bring-up keeps its times in
         // that line's record.
+        const std::string kind = trunk ? line.kind : line.chip;
         const bool first =
-            round == 0 && first_of_card(line) == line.port && stories_.has(line.chip + " first line closing");
-        const std::string closing =
-            (trunk ? line.kind : line.chip) + (first ? " first line closing" : " closing");
+            round == 0 && first_of_card(line) == line.port && stories_.has(kind + " first line closing");
+        const std::string closing = kind + (first ? " first line closing" : " closing");
         if ((trunk && round > 0) || !stories_.has(closing) || !exemptions_.needs_help(line).empty()) continue;
         const std::string story = "<" + closing + ">; wait " + std::to_string(time_to_settle) + "ms; check";
         start += dice_.below(spread);
