@@ -697,6 +697,16 @@ void Exemptions::follow_card_command(const Sent& sent, Milliseconds now) {
   } else if (!samples_soon(slot.fitting)) {
     slot.sampled_from = now + longest_bring_up;
   }
+  // The reset that an activation gives a universal card's DuSLIC-xT modules wipes their chips, so the line
+  // processor loads each of them anew, even on a card that runs.
+  if (sent.sub == card_activation && !brings_up && slot.fitting.card.starts_with("uni ")) {
+    for (unsigned place = 0; place < module_places; ++place) {
+      const bool dxt = std::ranges::any_of(slot.fitting.lines, [&](const Line& line) {
+        return line.chip == "dxt" && place_of(line.port) == place;
+      });
+      if (dxt) note_bring_up(slot, is_taken(sent) ? BringUp::runs : BringUp::may_run, now, place);
+    }
+  }
   if (activates && number == 0) note_board_bring_up(sent, now);
 }
 

@@ -59,6 +59,8 @@ class LineModel {
   bool surely_open(unsigned port, Milliseconds now) const {
     return stations_[port].surely_open_until && now < *stations_[port].surely_open_until;
   }
+  // When the loop that the MP opened last (0C/0) may end, where it surely is unfed until then.
+  std::optional<Milliseconds> open_until(unsigned port) const { return stations_[port].surely_open_until; }
   // Whether a DuSLIC-xT line's thermal rest must still keep it unfed now.
   bool surely_hot(unsigned port, Milliseconds now) const {
     return stations_[port].surely_hot_until && now < *stations_[port].surely_hot_until;

@@ -157,11 +157,12 @@ Milliseconds longest_hold(const std::string& step) {
 }
 
 // A look at a port that an open loop or a thermal rest leaves unfed, with the script's length when it was
-// planned, and how much later than planned it may come.
+// planned, how much later than planned it may come, and the end of the open loop that it was planned for.
 struct UnfedCheck {
   unsigned port;
   size_t planned_at;
   Milliseconds margin;
+  std::optional<Milliseconds> loop_until;
 };
 
 class Planner {
@@ -532,7 +533,8 @@ class Planner {
     const bool short_open_loops =
         exemptions_.country() < 0 || exemptions_.country() == int64_t{country_with_short_open_loops};
     if (short_open_loops || time < shortest_checked || !is_dxt_station(port)) return;
-    open_loop_checks_.emplace(now_ + time - before_its_end, UnfedCheck{port, script_.size(), before_its_end});
+    open_loop_checks_.emplace(now_ + time - before_its_end,
+                              UnfedCheck{port, script_.size(), before_its_end, line_model_.open_until(port)});
   }
 
   // A DuSLIC-xT line that heats stays unfed until its rest ends, whatever the MP orders it meanwhile.
@@ -540,15 +542,19 @@ class Planner {
     constexpr Milliseconds into_the_rest = 850;
     constexpr Milliseconds before_its_end = 50;
     if (is_dxt_station(port))
-      open_loop_checks_.emplace(now_ + into_the_rest, UnfedCheck{port, script_.size(), before_its_end});
+      open_loop_checks_.emplace(now_ + into_the_rest, UnfedCheck{port, script_.size(), before_its_end, {}});
   }
 
   // The look is left out where the steps written since it was planned may have held the script up for as
-  // long as its line had left to stay unfed.
+  // long as its line had left to stay unfed. A later order for the line ends the loop that it was planned
+  // for, and a loop that the MP opens anew meanwhile is unfed only once the line processor has carried it
+  // out.
   void check_open_loop(const UnfedCheck& check) {
     const unsigned port = check.port;
     const bool hot = line_model_.surely_hot(port, now_);
-    if ((!hot && !line_model_.surely_open(port, now_)) || !is_dxt_station(port)) return;
+    const bool open = line_model_.surely_open(port, now_) &&
+                      (!check.loop_until || line_model_.open_until(port) == check.loop_until);
+    if ((!hot && !open) || !is_dxt_station(port)) return;
     const auto line = std::ranges::find(slots_[slot_of(port)].fitting.lines, port, &Line::port);
     if (!exemptions_.needs_help(*line).empty()) return;
     const std::string counted = hot ? "thermal rests under way" : "open loops under way";
