@@ -26,6 +26,8 @@ constexpr Milliseconds longest_codec_bring_up = 15'000;
 // reload has ended (`reloads`).
 constexpr Milliseconds longest_vinetic_load = 8'000;
 constexpr Milliseconds longest_survived_death = 7'000;
+// The codec check comes to each slot every third second, and programs a SLAC card's codec again at once.
+constexpr Milliseconds longest_codec_recovery = 5'000;
 // The MP's reset reaches the board's digital lines in the next pass of their link layer once the main loop
 // has read it; behind a flood of the MP's commands, that is under a second.
 constexpr Milliseconds board_reset_delay = 10'000;
@@ -199,6 +201,7 @@ void Exemptions::pulled(unsigned number, bool may_go_unseen, Milliseconds now, M
   Slot& slot = slots_[number];
   const bool keeps_modules = may_go_unseen && slot.fitting.card.starts_with("uni ");
   access_lines_lost(slot.fitting.lines, now);
+  for (const Line& line : slot.fitting.lines) unfed_until_[line.port] = 0;
   for (unsigned place = 0; place < module_places; ++place) {
     slot.needs_reset[place] = slot.reset_for_more[place] = keeps_modules && slot.bring_up_may_fail[place];
     slot.reset_due_after[place] = back;
@@ -408,6 +411,24 @@ void Exemptions::clock_lost(unsigned port, Milliseconds at) {
   if (chip_at(slots_[slot_of(port)].fitting, port) != "slm codec") codec_fault(port, at, at);
 }
 
+// The codec check reads a hybrid's codecs not at all, and of an SLM channel's set-up only its time slots.
+void Exemptions::channel_cleared(unsigned port, Milliseconds now) {
+  const std::string chip = chip_at(slots_[slot_of(port)].fitting, port);
+  const bool waits_for_reset = chip == "hybrid codec" || chip == "slm codec";
+  unfed_until_[port] =
+      waits_for_reset ? std::numeric_limits<Milliseconds>::max() : now + longest_codec_recovery;
+}
+
+// A card put back unseen that only the MP's reset programs anew feeds none of its lines meanwhile.
+Milliseconds Exemptions::sampled_from(unsigned port) const {
+  const unsigned number = slot_of(port);
+  const Slot& slot = slots_[number];
+  const unsigned place = place_of(port);
+  if (!runs(number) || (slot.needs_reset[place] && slot.reset_for_more[place]))
+    return std::numeric_limits<Milliseconds>::max();
+  return std::max(slot.sampled_from, unfed_until_[port]);
+}
+
 bool Exemptions::may_have_failed_bring_up(const Slot& slot, unsigned place) const {
   return slot.bring_up_may_fail[place] || (read_backs_may_be_traced_ && slot.clock_read_back_fault[place]);
 }
@@ -440,8 +461,12 @@ void Exemptions::note_bring_up(Slot& slot, BringUp how, Milliseconds now, std::o
     // What a codec has lost of its set-up, or a card put back unseen, a bring-up from the start programs
     // anew.
     if (how == BringUp::starts_over && !slot.reset_awaits_story_end[place] &&
-        now > slot.reset_due_after[place] && !slot.bring_up_may_fail[place])
+        now > slot.reset_due_after[place] && !slot.bring_up_may_fail[place]) {
       slot.needs_reset[place] = slot.reset_for_more[place] = false;
+      for (const Line& line : slot.fitting.lines) {
+        if (place_of(line.port) == place) unfed_until_[line.port] = 0;
+      }
+    }
   }
   const Milliseconds bring_up = samples_soon(slot.fitting) ? longest_codec_bring_up : longest_bring_up;
   slot.sampled_from = std::max(slot.sampled_from, now + bring_up);

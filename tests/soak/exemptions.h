@@ -65,6 +65,9 @@ class Exemptions {
   void clock_read_back_fault(unsigned port, Milliseconds now, Milliseconds until);
   // A codec loses its clock then.
   void clock_lost(unsigned port, Milliseconds at);
+  // A codec channel loses its set-up (`codec N cleared`): a SLAC card's codec check programs it again, but a
+  // hybrid's or an SLM module's waits for the MP's reset.
+  void channel_cleared(unsigned port, Milliseconds now);
   void board_register_fault(Milliseconds now, Milliseconds until);
   // A look that waits for the trace from then to then.
   void may_stretch(Milliseconds from, Milliseconds to);
@@ -140,11 +143,10 @@ class Exemptions {
   // The country as the steps leave it, or -1 where they leave it in doubt.
   int64_t country() const { return settings_.country; }
   static bool is_analog_trunk(const Line& line);
-  // From when the slot's card is sure to sample its lines' hooks again: one that the MP has yet to activate,
-  // or that a failed bring-up may have taken out of service, samples none until the MP brings it up.
-  Milliseconds sampled_from(unsigned slot) const {
-    return runs(slot) ? slots_[slot].sampled_from : std::numeric_limits<Milliseconds>::max();
-  }
+  // From when the port's card is sure to sample its line's hook again: one that the MP has yet to activate,
+  // or that a failed bring-up may have taken out of service, samples none until the MP brings it up. A codec
+  // channel that has lost its set-up feeds no loop, so its card sees none there until it is programmed again.
+  Milliseconds sampled_from(unsigned port) const;
 
  private:
   struct Slot {
@@ -254,6 +256,9 @@ class Exemptions {
   // no set-up has.
   std::array<std::array<int64_t, trunk_parameter_count>, port_count> set_up_parameters_;
   std::array<bool, port_count> large_displays_{};  // since their card was fitted
+  // Of each line whose codec channel has lost its set-up: until it is programmed again, or for good where
+  // only the MP's reset programs it.
+  std::array<Milliseconds, port_count> unfed_until_{};
   bool isdn_reads_failing_ = false;
   bool isdn_burst_held_ = false;
   std::array<bool, port_count> access_line_held_{};  // of each access pair, by its first port

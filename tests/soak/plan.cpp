@@ -688,7 +688,7 @@ class Planner {
     const std::vector<sim::script::Word> words = sim::script::split_words(step);
     if (words.size() >= 3 && words[0].text == "line") {
       const unsigned port = std::stoul(words[1].text) % port_count;
-      line_model_.follow_line(words, now_, exemptions_.sampled_from(slot_of(port)));
+      line_model_.follow_line(words, now_, exemptions_.sampled_from(port));
     }
     follow_plug(words);
     if (initialises_chip(step) && words.size() >= 3)
@@ -714,7 +714,10 @@ class Planner {
       const unsigned slot = by_slot ? number % slot_count : slot_of(number % port_count);
       if (loses_codec_set_up(step)) {
         line_model_.codec_set_up_lost(slot, now_);
-        if (step.ends_with(" cleared")) line_model_.channel_cleared(number % port_count);
+        if (step.ends_with(" cleared")) {
+          line_model_.channel_cleared(number % port_count);
+          exemptions_.channel_cleared(number % port_count, now_);
+        }
       } else {
         line_model_.chip_fault(slot);
       }

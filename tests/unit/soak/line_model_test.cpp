@@ -18,6 +18,8 @@ const Fitting vxt8{.card = "vxt8", .lines = {vinetic}};
 const Fitting hybrid_slc{.card = "hybrid-slc", .lines = {{.slot = 1, .port = port, .kind = "station"}}};
 const Line duslic{.slot = 1, .port = port, .kind = "station", .chip = "dxt"};
 const Fitting slac16{.card = "slac16", .lines = {slac}};
+const Line hybrid_slac_line{.slot = 1, .port = port, .kind = "station", .chip = "hybrid codec"};
+const Fitting hybrid_slac{.card = "hybrid-slac", .lines = {hybrid_slac_line}};
 
 struct Case {
   const char* story;  // steps at the given times, in ms: "100 line lift", "200 send 0C/4 port 66 00"
@@ -57,13 +59,26 @@ std::pair<LineModel, Milliseconds> played(const std::string& story) {
     } else if (rest == "fitted slac16") {
       exemptions.fitted(1, slac16, now);
       model.fitted(1, slac16, now);
+    } else if (rest == "fitted hybrid-slac") {
+      exemptions.fitted(1, hybrid_slac, now);
+      model.fitted(1, hybrid_slac, now);
+    } else if (rest == "pulled, may go unseen") {
+      // As the plan has it for a hybrid back within 1.5 s: the line processor may keep it as it was.
+      exemptions.pulled(1, true, now, now + 1'000);
+      exemptions.needs_reset(port, now + 1'000);
+      model.pulled(1, false);
     } else if (rest == "codec fault") {
       exemptions.codec_fault(port, now, now + 10'000);
+    } else if (rest == "cleared") {
+      model.channel_cleared(port);
+      exemptions.channel_cleared(port, now);
+    } else if (rest == "needs reset") {
+      exemptions.needs_reset(port);
     } else if (const auto sent = sent_by(rest)) {
       model.follow(*sent, exemptions, now);
       exemptions.follow(*sent, now);
     } else {
-      model.follow_line(sim::script::split_words(rest), now, exemptions.sampled_from(1));
+      model.follow_line(sim::script::split_words(rest), now, exemptions.sampled_from(port));
     }
   }
   return {std::move(model), now};
@@ -196,6 +211,40 @@ TEST(LineModel, LeavesInDoubtTheRingOfACardThatABringUpMayHaveTakenOutOfService)
   for (const auto& a_case : cases) {
     auto [model, now] = played(a_case.story);
     EXPECT_EQ(model.expected(slac, false, now + 120'000).ringing, a_case.ringing) << a_case.story;
+  }
+}
+
+// A codec channel that has lost its set-up feeds no loop, so the card confirms no lift on it, and the MP's
+// reversal meanwhile ends at the answer, once the channel is fed again: a SLAC card's codec check programs
+// it within seconds, a hybrid's waits for the MP's reset, and so does a hybrid that may have been put back
+// unseen. A reversed call that the card had confirmed stays reversed across the MP's restart.
+TEST(LineModel, SeesNoLiftWhereTheCodecHasLostItsSetUp) {
+  const struct {
+    const char* story;
+    Line line;
+    const char* reversal;
+  } cases[] = {
+      {"0 fitted slac16; 100 send 0B/0 00 00; 20000 cleared; 21000 line 66 lift; 22000 send 0C/4 port 66 00",
+       slac, "*"},
+      {"0 fitted slac16; 100 send 0B/0 00 00; 20000 cleared; 26000 line 66 lift; 27000 send 0C/4 port 66 00",
+       slac, "on"},
+      {"0 fitted hybrid-slac; 100 send 0B/0 00 00; 20000 needs reset; 20000 cleared; 40000 line 66 lift; "
+       "41000 send 0C/4 port 66 00; 42000 send 2D/0 port 66",
+       hybrid_slac_line, "*"},
+      {"0 fitted hybrid-slac; 100 send 0B/0 00 00; 40000 line 66 lift; 41000 send 0C/4 port 66 00; "
+       "42000 send 2D/0 port 66",
+       hybrid_slac_line, "on"},
+      {"0 fitted hybrid-slac; 100 send 0B/0 00 00; 20000 pulled, may go unseen; 21000 fitted hybrid-slac; "
+       "22000 send 0B/0 00 00; 40000 line 66 lift; 41000 send 0C/4 port 66 00; 42000 send 2D/0 port 66",
+       hybrid_slac_line, "*"},
+      {"0 fitted hybrid-slac; 100 send 0B/0 00 00; 20000 pulled, may go unseen; 21000 fitted hybrid-slac; "
+       "22000 send 0B/0 00 00; 30000 send 0B/2 00 00; 60000 line 66 lift; 61000 send 0C/4 port 66 00; "
+       "62000 send 2D/0 port 66",
+       hybrid_slac_line, "on"},
+  };
+  for (const auto& a_case : cases) {
+    auto [model, now] = played(a_case.story);
+    EXPECT_EQ(model.expected(a_case.line, false, now + 120'000).reversal, a_case.reversal) << a_case.story;
   }
 }
 
