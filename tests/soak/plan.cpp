@@ -531,8 +531,11 @@ class Planner {
     const Milliseconds time = static_cast<Milliseconds>(sent.byte(0)) * open_loop_tick;
     const bool short_open_loops =
         exemptions_.country() < 0 || exemptions_.country() == int64_t{country_with_short_open_loops};
-    if (short_open_loops || time < shortest_checked || !is_dxt_station(port)) return;
-    open_loop_checks_.emplace(now_ + time - before_its_end, UnfedCheck{port, script_.size(), before_its_end});
+    const Milliseconds at = now_ + time - before_its_end;
+    if (short_open_loops || time < shortest_checked || !is_dxt_station(port) ||
+        !line_model_.surely_open(port, at))
+      return;
+    open_loop_checks_.emplace(at, UnfedCheck{port, script_.size(), before_its_end});
   }
 
   // A DuSLIC-xT line that heats stays unfed until its rest ends, whatever the MP orders it meanwhile.
@@ -725,7 +728,7 @@ class Planner {
     }
     exemptions_.follow(*sent, now_);
     if (sent->id == station_command_id && sent->sub == station_open_loop && sent->port >= 0 &&
-        sent->port < port_count && line_model_.surely_open(static_cast<unsigned>(sent->port), now_))
+        sent->port < port_count)
       plan_open_loop_check(*sent);
   }
 
