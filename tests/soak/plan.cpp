@@ -705,6 +705,7 @@ class Planner {
                              words[4].text == "on");
     follow_platform(step);
     follow_isdn_device(words);
+    follow_isdn_restarts(words);
     if (needs_its_card(step) && words.size() >= 3) {
       const bool by_slot = words[0].text == "card" || words[1].text == "slot";
       const unsigned number = std::stoul(words[words[1].text == "slot" ? 2 : 1].text);
@@ -762,6 +763,16 @@ class Planner {
       const Line pair{.port = 64 * (access / 6 + 1) + 2 * (access % 6), .kind = "access pair"};
       exemptions_.access_lines_lost({pair}, now_);
     }
+  }
+
+  // The MP's restart of a BRI module (5A) waits behind those that it asked for before, and each takes the
+  // module's whole configuration walk, paced by the MP's answers: measured at 3.6 s to 6.5 s. So a flood of
+  // them keeps restarting modules for minutes after its story has ended.
+  void follow_isdn_restarts(const std::vector<sim::script::Word>& words) {
+    constexpr Milliseconds longest_restart = 8'000;
+    if (words.size() < 7 || words[0].text != "kp" || words[1].text != "send" || words[2].text != "5A") return;
+    const unsigned requests = words.size() >= 9 && words[7].text == "times" ? std::stoul(words[8].text) : 1;
+    isdn_restarts_until_ = std::max(isdn_restarts_until_, now_) + requests * longest_restart;
   }
 
   std::vector<Line> lines() const {
@@ -1070,6 +1081,8 @@ class Planner {
         if ((trunk && round > 0) || !stories_.has(closing) || !exemptions_.needs_help(line).empty()) continue;
         const std::string story = "<" + closing + ">; wait " + std::to_string(time_to_settle) + "ms; check";
         start += dice_.below(spread);
+        // An access pair's closing looks at a set-up going out, which a module's restart would hold back.
+        if (line.kind == "access pair") start = std::max(start, isdn_restarts_until_);
         Milliseconds length = 0;
         Timed timed = timed_steps(story, line, length);
         // One that checks its line as it goes waits until the rounds before have left its card alone.
@@ -1329,6 +1342,7 @@ class Planner {
   std::vector<Line> lines_at_load_;
   std::multimap<Milliseconds, Due> agenda_;
   std::multimap<Milliseconds, UnfedCheck> open_loop_checks_;
+  Milliseconds isdn_restarts_until_ = 0;  // of BRI modules, that the MP has asked for
   Touches touches_;
   std::map<std::pair<unsigned, unsigned>, Watch> watches_;  // by port and story
   std::map<unsigned, Watch> codec_watches_;                 // by slot
