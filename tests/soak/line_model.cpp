@@ -403,7 +403,12 @@ void LineModel::follow_open_loops(const Sent& sent, bool renumbered, Millisecond
   const Card& card = cards_[slot_of(static_cast<unsigned>(sent.port))];
   const bool sure = !renumbered && now >= commands_unsure_until_ && card.activated && now >= card.seen_from &&
                     now >= card.restarted_until;
-  if (sure && time > 2 * open_loop_tick) station.surely_open_until = now + time - 2 * open_loop_tick;
+  // The loop opens only as the line processor carries the order out: a line that another order had fed
+  // meanwhile stays fed until then.
+  if (sure && time > 2 * open_loop_tick) {
+    station.surely_open_from = now + time_to_carry_out;
+    station.surely_open_until = now + time - 2 * open_loop_tick;
+  }
   // Its end sets the line idle, in standby, which feeds a line that its chip had disabled.
   station.fed_again_at.reset();
   if (sure) station.fed_again_at = now + time + time_to_carry_out;

@@ -55,9 +55,11 @@ class LineModel {
   void put_back_unseen(unsigned slot);
 
   bool left_lit(unsigned port) const { return stations_[port].lit; }
-  // Whether a loop that the MP opened (0C/0) must still be unfed now.
+  // Whether a loop that the MP opened (0C/0) must be unfed now: once the line processor has carried out the
+  // order, and until its time is up.
   bool surely_open(unsigned port, Milliseconds now) const {
-    return stations_[port].surely_open_until && now < *stations_[port].surely_open_until;
+    const Station& station = stations_[port];
+    return station.surely_open_until && now >= station.surely_open_from && now < *station.surely_open_until;
   }
   // When the loop that the MP opened last (0C/0) may end, where it surely is unfed until then.
   std::optional<Milliseconds> open_until(unsigned port) const { return stations_[port].surely_open_until; }
@@ -104,7 +106,9 @@ class LineModel {
     bool surely_disabled = false;
     bool closed_while_disabled = false;  // a closure that its chip reported, which takes the line for active
     std::string path_unknown;  // its chip's junk events may have faked a lift, until its next hang-up
-    // A loop that the MP opened (0C/0): until its time is up, and where nothing may have ended it sooner.
+    // A loop that the MP opened (0C/0): from once the line processor has carried the order out until its time
+    // is up, and where nothing may have ended it sooner.
+    Milliseconds surely_open_from = 0;
     std::optional<Milliseconds> surely_open_until;
     std::optional<Milliseconds> fed_again_at;  // in standby, as such a loop's time ends
     // A DuSLIC-xT line's thermal rest, where nothing may have brought its module up meanwhile.

@@ -532,8 +532,11 @@ class Planner {
     const Milliseconds time = static_cast<Milliseconds>(sent.byte(0)) * open_loop_tick;
     const bool short_open_loops =
         exemptions_.country() < 0 || exemptions_.country() == int64_t{country_with_short_open_loops};
-    if (short_open_loops || time < shortest_checked || !is_dxt_station(port)) return;
-    open_loop_checks_.emplace(now_ + time - before_its_end,
+    const Milliseconds at = now_ + time - before_its_end;
+    if (short_open_loops || time < shortest_checked || !is_dxt_station(port) ||
+        !line_model_.surely_open(port, at))
+      return;
+    open_loop_checks_.emplace(at,
                               UnfedCheck{port, script_.size(), before_its_end, line_model_.open_until(port)});
   }
 
@@ -708,6 +711,7 @@ class Planner {
                              words[4].text == "on");
     follow_platform(step);
     follow_isdn_device(words);
+    follow_isdn_restarts(words);
     if (needs_its_card(step) && words.size() >= 3) {
       const bool by_slot = words[0].text == "card" || words[1].text == "slot";
       const unsigned number = std::stoul(words[words[1].text == "slot" ? 2 : 1].text);
@@ -734,7 +738,7 @@ class Planner {
     }
     exemptions_.follow(*sent, now_);
     if (sent->id == station_command_id && sent->sub == station_open_loop && sent->port >= 0 &&
-        sent->port < port_count && line_model_.surely_open(static_cast<unsigned>(sent->port), now_))
+        sent->port < port_count)
       plan_open_loop_check(*sent);
   }
 
@@ -768,6 +772,16 @@ class Planner {
       const Line pair{.port = 64 * (access / 6 + 1) + 2 * (access % 6), .kind = "access pair"};
       exemptions_.access_lines_lost({pair}, now_);
     }
+  }
+
+  // The MP's restart of a BRI module (5A) waits behind those that it asked for before, and each takes the
+  // module's whole configuration walk, paced by the MP's answers: measured at 3.6 s to 6.5 s. So a flood of
+  // them keeps restarting modules for minutes after its story has ended.
+  void follow_isdn_restarts(const std::vector<sim::script::Word>& words) {
+    constexpr Milliseconds longest_restart = 8'000;
+    if (words.size() < 7 || words[0].text != "kp" || words[1].text != "send" || words[2].text != "5A") return;
+    const unsigned requests = words.size() >= 9 && words[7].text == "times" ? std::stoul(words[8].text) : 1;
+    isdn_restarts_until_ = std::max(isdn_restarts_until_, now_) + requests * longest_restart;
   }
 
   std::vector<Line> lines() const {
@@ -1076,6 +1090,8 @@ class Planner {
         if ((trunk && round > 0) || !stories_.has(closing) || !exemptions_.needs_help(line).empty()) continue;
         const std::string story = "<" + closing + ">; wait " + std::to_string(time_to_settle) + "ms; check";
         start += dice_.below(spread);
+        // An access pair's closing looks at a set-up going out, which a module's restart would hold back.
+        if (line.kind == "access pair") start = std::max(start, isdn_restarts_until_);
         Milliseconds length = 0;
         Timed timed = timed_steps(story, line, length);
         // One that checks its line as it goes waits until the rounds before have left its card alone.
@@ -1335,6 +1351,7 @@ class Planner {
   std::vector<Line> lines_at_load_;
   std::multimap<Milliseconds, Due> agenda_;
   std::multimap<Milliseconds, UnfedCheck> open_loop_checks_;
+  Milliseconds isdn_restarts_until_ = 0;  // of BRI modules, that the MP has asked for
   Touches touches_;
   std::map<std::pair<unsigned, unsigned>, Watch> watches_;  // by port and story
   std::map<unsigned, Watch> codec_watches_;                 // by slot

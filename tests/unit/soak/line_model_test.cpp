@@ -284,8 +284,9 @@ TEST(LineModel, KeepsADisabledDuslicLineUnfedAndItsPathOffOnHook) {
   }
 }
 
-// A loop that the MP opens stays unfed until shortly before its time is up, whatever the line's chip does,
-// unless the MP may have ended it: by another order for the line, or a reset, or after junk.
+// A loop that the MP opens stays unfed from once the line processor has surely carried the order out until
+// shortly before its time is up, whatever the line's chip does, unless the MP may have ended it: by another
+// order for the line, or a reset, or after junk.
 TEST(LineModel, KnowsWhenALoopThatTheMpOpenedIsSurelyStillOpen) {
   const struct {
     const char* story;
@@ -297,6 +298,8 @@ TEST(LineModel, KnowsWhenALoopThatTheMpOpenedIsSurelyStillOpen) {
       {"100 send 0C/0 port 66 32; 2000 dxt 66 restarts; 2100 dxt 66 fault thermal; 2200 send 0C/2 port 66 01",
        4'000, true},
       {"100 send 0C/0 port 66 32; 2000 send 0C/1 port 66 01 00", 4'000, false},
+      {"100 send 0C/0 port 66 14; 1300 send 0C/1 port 66 01 00; 1500 send 0C/0 port 66 13", 1'700, false},
+      {"100 send 0C/0 port 66 14; 1300 send 0C/1 port 66 01 00; 1500 send 0C/0 port 66 13", 2'500, true},
       {"100 send 0C/0 port 66 32; 2000 send 0B/2 00 00", 4'000, false},
       {"100 send 0C/0 port 66 32; 2000 send 2D/0 port 64", 4'000, false},
       {"100 send 0C/0 port 66 32; 2000 send 2D/0 port 130", 4'000, true},
