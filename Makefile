@@ -36,7 +36,7 @@ soak: packages
 	  xargs -P $(JOBS) -I SEED build/sanitized/soak run SEED $(MINUTES)
 
 # A few dozen seeds unless SEEDS is given: each mend that no seed catches runs them all. See docs/soak.md.
-MEND_SEEDS = $(if $(filter default file,$(origin SEEDS)),100-139,$(SEEDS))
+MEND_SEEDS = $(if $(filter default file,$(origin SEEDS)),100-199,$(SEEDS))
 
 soak-mends: packages
 	tools/soak-mends $(MEND_SEEDS) $(MINUTES) $(JOBS)
