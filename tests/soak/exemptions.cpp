@@ -20,6 +20,16 @@ constexpr Milliseconds longest_bring_up = 120'000;
 // a fault that the plan ends before a bring-up may still meet it, but one that it begins 15 s after a
 // bring-up's start comes after it.
 constexpr Milliseconds longest_codec_bring_up = 15'000;
+// The MP's restart (2D/0) holds the slot in reset for 600 ms. Card supervision takes a station card, or a
+// universal card with a station module, back once it has counted 41 passes of the main loop, of 40 ms or
+// more, with line power, in jobs that come round every eighth pass: some 2.3 s; a QSLAC card, or a universal
+// card with trunk modules only, at once. Each then programs its codecs from the start once it has settled for
+// more than six ticks of its 1 s timer (a module more than three), within a second: a SLAC card or a hybrid
+// within 10 s of the restart, a QSLAC card within 8 s and a module within 7 s. Each is given 2 s more, for
+// passes that the other slot's bring-up makes longer.
+constexpr Milliseconds longest_card_bring_up_by_restart = 12'000;
+constexpr Milliseconds longest_qslac_bring_up_by_restart = 10'000;
+constexpr Milliseconds longest_module_bring_up_by_restart = 9'000;
 // A VINETIC-xT card loads as soon as it is let out of reset, which the MP's reset holds for up to 4 s, and a
 // load, its five tries after a failed step among them, ends within 3 s of that: only a chip fault under way
 // within 8 s of what began it meets it. A card that reloads by itself does so once the fault that made it
@@ -211,6 +221,7 @@ void Exemptions::pulled(unsigned number, bool may_go_unseen, Milliseconds now, M
   slot.activation_awaits_story_end = false;
   slot.bring_up_may_fail = {};
   slot.codec_faults = {};
+  slot.clocks_lost = {};
   slot.clock_read_back_fault = {};
   slot.needs_activation = false;
   short_deaths_[number].clear();
@@ -408,7 +419,22 @@ void Exemptions::clock_read_back_fault(unsigned port, Milliseconds now, Millisec
 // the programming of a quad codec's channels counts as wrong. A bring-up that has begun before it and may
 // program the codecs after it may thus fail. An SLM codec's programming reads no status back.
 void Exemptions::clock_lost(unsigned port, Milliseconds at) {
-  if (chip_at(slots_[slot_of(port)].fitting, port) != "slm codec") codec_fault(port, at, at);
+  Slot& slot = slots_[slot_of(port)];
+  if (chip_at(slot.fitting, port) == "slm codec") return;
+  const unsigned place = place_of(port);
+  std::erase_if(slot.clocks_lost[place],
+                [&](Milliseconds lost) { return lost <= slot.codecs_bring_up_began[place]; });
+  slot.clocks_lost[place].push_back(at);
+  if (meets_lost_clock(slot, place, at)) note_bring_up_may_fail(slot, place);
+}
+
+// A clock lost before the bring-up can have reset its codec ends with that reset, unless a look that waits
+// meanwhile makes it later than planned (`may_stretch`).
+bool Exemptions::meets_lost_clock(Slot& slot, unsigned place, Milliseconds at) {
+  if (at >= slot.codecs_brought_up_by[place] || at <= slot.codecs_bring_up_began[place]) return false;
+  if (at >= slot.codecs_brought_up_from[place]) return true;
+  slot.spared_until[place] = std::max(slot.spared_until[place], at);
+  return false;
 }
 
 // The codec check reads a hybrid's codecs not at all, and of an SLM channel's set-up only its time slots.
@@ -441,7 +467,7 @@ void Exemptions::note_bring_up(Slot& slot, BringUp how, Milliseconds now, std::o
   for (unsigned place = 0; place < module_places; ++place) {
     if (only && place != *only) continue;
     Milliseconds& from = slot.codecs_brought_up_from[place];
-    const Milliseconds earliest = now + least_settling(slot, place, by_restart);
+    const Milliseconds earliest = now + least_settling(slot, place);
     const bool one_is_due = now < slot.codecs_brought_up_by[place];
     if (!one_is_due || how == BringUp::starts_over) {
       from = earliest;
@@ -449,11 +475,16 @@ void Exemptions::note_bring_up(Slot& slot, BringUp how, Milliseconds now, std::o
       from = std::min(std::max(from, now), earliest);
     }
     slot.codecs_bring_up_began[place] = now;
-    slot.codecs_brought_up_by[place] =
-        now + (has_vinetic(slot.fitting) ? longest_vinetic_load : longest_codec_bring_up);
+    // One that was due goes on where this one may not run.
+    Milliseconds& by = slot.codecs_brought_up_by[place];
+    const Milliseconds latest = now + longest_programming(slot, place, by_restart);
+    by = one_is_due && how != BringUp::starts_over ? std::max(by, latest) : latest;
     slot.spared_until[place] = 0;
-    if (std::ranges::any_of(slot.codec_faults[place],
-                            [&](const auto& fault) { return meets(slot, place, fault); })) {
+    const bool meets_fault = std::ranges::any_of(
+        slot.codec_faults[place], [&](const auto& fault) { return meets(slot, place, fault); });
+    const bool meets_clock = std::ranges::any_of(
+        slot.clocks_lost[place], [&](Milliseconds lost) { return meets_lost_clock(slot, place, lost); });
+    if (meets_fault || meets_clock) {
       note_bring_up_may_fail(slot, place);
     } else if (how != BringUp::may_run) {
       slot.bring_up_may_fail[place] = false;
@@ -501,20 +532,35 @@ void Exemptions::story_ends(unsigned port, Milliseconds end, bool troubles_card)
   if (troubles_card) slot.card_trouble_until = std::max(slot.card_trouble_until, end);
 }
 
-// A codec card programs its codecs once it has settled for more than six ticks of its 1 s timer, a module for
-// more than three, after whatever began its bring-up; a VINETIC-xT loads at once. The MP's restart (2D/0)
-// only holds a QSLAC card's slot in reset for a while, after which a bring-up that was due goes on at once.
-Milliseconds Exemptions::least_settling(const Slot& slot, unsigned place, bool by_restart) const {
-  constexpr Milliseconds card_settling = 6'000;
-  constexpr Milliseconds module_settling = 3'000;
+// The chip of the card's, or of the module's, first line.
+std::string Exemptions::codecs_at(const Slot& slot, unsigned place) const {
   const bool universal = slot.fitting.card.starts_with("uni ");
   const auto first = std::ranges::find_if(slot.fitting.lines, [&](const Line& line) {
     return !universal || line.port % 64 / ports_per_module == place;
   });
-  const std::string chip = first == slot.fitting.lines.end() ? "" : first->chip;
+  return first == slot.fitting.lines.end() ? "" : first->chip;
+}
+
+// A codec card programs its codecs once it has settled for more than six ticks of its 1 s timer, a module for
+// more than three, after whatever began its bring-up; a VINETIC-xT loads at once. The MP's restart (2D/0)
+// begins a QSLAC card's bring-up anew too, once its slot is released.
+Milliseconds Exemptions::least_settling(const Slot& slot, unsigned place) const {
+  constexpr Milliseconds card_settling = 6'000;
+  constexpr Milliseconds module_settling = 3'000;
+  const std::string chip = codecs_at(slot, place);
   if (chip == "slm codec" || chip == "trm codec") return module_settling;
-  if (chip == "codec" && by_restart && slot.fitting.card.starts_with("qslac")) return 0;
   return chip == "codec" || chip == "hybrid codec" ? card_settling : 0;
+}
+
+// How long after what began it a bring-up may still read back a codec's registers.
+Milliseconds Exemptions::longest_programming(const Slot& slot, unsigned place, bool by_restart) const {
+  if (has_vinetic(slot.fitting)) return longest_vinetic_load;
+  if (!by_restart) return longest_codec_bring_up;
+  const std::string chip = codecs_at(slot, place);
+  if (chip == "slm codec" || chip == "trm codec") return longest_module_bring_up_by_restart;
+  if (chip == "codec" && slot.fitting.card.starts_with("qslac")) return longest_qslac_bring_up_by_restart;
+  if (chip == "codec" || chip == "hybrid codec") return longest_card_bring_up_by_restart;
+  return longest_codec_bring_up;
 }
 
 // The MP's next activation tries a failed card again, but only its reset a failed module or VINETIC-xT.
@@ -756,8 +802,8 @@ bool Exemptions::restarts_surely(const Sent& sent, Milliseconds now) const {
                              [&](const char* kind) { return card.starts_with(kind); });
 }
 
-// Another bring-up, where it is sure, brings back a card or module whose last one failed; one of a QSLAC card
-// only goes on after the reset.
+// Another bring-up, where it is sure, brings back a card or module whose last one failed; a QSLAC card's
+// begins anew once its slot is released.
 void Exemptions::follow_restart(const Sent& sent, Milliseconds now) {
   Slot& slot = slots_[slot_of(static_cast<unsigned>(sent.port))];
   const bool surely = restarts_surely(sent, now);

@@ -167,6 +167,7 @@ class Exemptions {
     std::array<bool, module_places> bring_up_may_fail{};
     std::array<std::vector<std::pair<Milliseconds, Milliseconds>>, module_places>
         codec_faults{};  // from, until
+    std::array<std::vector<Milliseconds>, module_places> clocks_lost{};
     // A codec whose clock set-up read back wrong, which fails the bring-up only while read-backs are traced.
     std::array<bool, module_places> clock_read_back_fault{};
     // A bring-up that has begun then programs the codecs within this time, and not before the first; a fault
@@ -213,8 +214,11 @@ class Exemptions {
   enum class BringUp { may_run, runs, starts_over };
   void note_bring_up(Slot& slot, BringUp how, Milliseconds now, std::optional<unsigned> only = {},
                      bool by_restart = false);
-  Milliseconds least_settling(const Slot& slot, unsigned place, bool by_restart) const;
+  std::string codecs_at(const Slot& slot, unsigned place) const;
+  Milliseconds least_settling(const Slot& slot, unsigned place) const;
+  Milliseconds longest_programming(const Slot& slot, unsigned place, bool by_restart) const;
   bool meets(Slot& slot, unsigned place, std::pair<Milliseconds, Milliseconds> fault);
+  bool meets_lost_clock(Slot& slot, unsigned place, Milliseconds at);
   bool restarts_surely(const Sent& sent, Milliseconds now) const;
   void follow_restart(const Sent& sent, Milliseconds now);
   unsigned place_of(unsigned port) const;

@@ -99,37 +99,83 @@ TEST(Exemptions, LeaveOutACardBroughtUpUnderAWrongClockReadBackOnlyWhereItCounts
 
 // A bring-up resets each codec before it programs it, which ends a lost clock; but a clock lost after that
 // reads back with every SLIC direction that follows, which a quad codec's programming counts as wrong, so a
-// clock lost once a bring-up has begun, until it has surely programmed the codecs, may fail it; not an SLM
-// module's, whose programming reads no status back.
+// clock lost once a bring-up may have reset the codec, until it has surely programmed it, may fail it; not an
+// SLM module's, whose programming reads no status back. A clock lost before then ends with that reset, unless
+// a look that waits meanwhile makes it later than planned. The MP's restart holds the slot for 600 ms; a
+// station card, or a universal card with a station module, is taken back once its chips have settled, a QSLAC
+// card at once, and each programs its codecs once it has settled: a SLAC card or a hybrid within 10 s of the
+// restart, a QSLAC card within 8 s, a trunk module within 7 s, each allowed 2 s more for longer passes of the
+// main loop. A restart that may not be taken leaves a bring-up that was due to run as long as it may.
 TEST(Exemptions, LeaveOutACodecCardWhoseClockIsLostWhileItMayBeBroughtUp) {
   constexpr const char* left_out = "a bring-up under a codec fault";
+  constexpr const char* reset = "send 0B/2 00 00";
+  constexpr const char* restart = "send 2D/0 port 64";
   const Line qslac{.slot = 1, .port = 64, .kind = "codec loop", .chip = "codec"};
   const Line slac{.slot = 1, .port = 64, .kind = "station", .chip = "codec"};
+  const Line hybrid{.slot = 1, .port = 64, .kind = "station", .chip = "hybrid codec"};
   const Line trm{.slot = 1, .port = 64, .kind = "codec loop", .chip = "trm codec"};
   const Line slm{.slot = 1, .port = 64, .kind = "station", .chip = "slm codec"};
   const struct {
     const char* what;
     Fitting fitting;
-    Milliseconds lost;  // the clock, against the MP's reset at 100 s
+    std::vector<const char*> commands;  // of the MP's, a second apart, the last at 100 s
+    Milliseconds lost;                  // the clock
     const char* why;
   } cases[] = {
-      {"a QSLAC card, lost before the reset", {"qslac8", {qslac}}, 99'000, ""},
-      {"a QSLAC card, lost as it may program", {"qslac8", {qslac}}, 106'500, left_out},
-      {"a QSLAC card, lost after it surely has", {"qslac8", {qslac}}, 116'000, ""},
-      {"a SLAC card, lost as it may program", {"slac16", {slac}}, 106'500, left_out},
-      {"a trunk module, lost as it may program", {"uni trm slm dxt", {trm}}, 103'500, left_out},
-      {"an SLM module, lost as it may program", {"uni slm trm dxt", {slm}}, 103'500, ""},
+      {"a QSLAC card, lost before the reset", {"qslac8", {qslac}}, {reset}, 99'000, ""},
+      {"a QSLAC card, lost before it can reset its codecs", {"qslac8", {qslac}}, {reset}, 105'000, ""},
+      {"a QSLAC card, lost as it may program", {"qslac8", {qslac}}, {reset}, 106'500, left_out},
+      {"a QSLAC card, lost after it surely has", {"qslac8", {qslac}}, {reset}, 116'000, ""},
+      {"a SLAC card, lost as it may program", {"slac16", {slac}}, {reset}, 106'500, left_out},
+      {"a trunk module, lost as it may program", {"uni trm slm dxt", {trm}}, {reset}, 103'500, left_out},
+      {"an SLM module, lost as it may program", {"uni slm trm dxt", {slm}}, {reset}, 107'000, ""},
+      {"a restarted QSLAC card, lost before it can reset its codecs",
+       {"qslac8", {qslac}},
+       {restart},
+       105'500,
+       ""},
+      {"a restarted QSLAC card, lost as it may program", {"qslac8", {qslac}}, {restart}, 109'500, left_out},
+      {"a restarted QSLAC card, lost after it surely has", {"qslac8", {qslac}}, {restart}, 110'500, ""},
+      {"a reset QSLAC card restarted, lost as the reset's may program",
+       {"qslac8", {qslac}},
+       {reset, restart},
+       113'500,
+       left_out},
+      {"a restarted SLAC card, lost as it may program", {"slac16", {slac}}, {restart}, 111'500, left_out},
+      {"a restarted SLAC card, lost after it surely has", {"slac16", {slac}}, {restart}, 112'500, ""},
+      {"a restarted hybrid, lost after it surely has", {"hybrid-slac", {hybrid}}, {restart}, 112'500, ""},
+      {"a restarted trunk module, lost before it can reset its codecs",
+       {"uni trm slm dxt", {trm}},
+       {restart},
+       102'500,
+       ""},
+      {"a restarted trunk module, lost as it may program",
+       {"uni trm slm dxt", {trm}},
+       {restart},
+       108'500,
+       left_out},
+      {"a restarted trunk module, lost after it surely has",
+       {"uni trm slm dxt", {trm}},
+       {restart},
+       109'500,
+       ""},
   };
-  for (const bool noted_first : {true, false}) {
-    for (const auto& a_case : cases) {
-      SCOPED_TRACE(a_case.what);
-      Exemptions exemptions(0);
-      exemptions.fitted(1, a_case.fitting, 0);
-      exemptions.started_up();
-      if (noted_first) exemptions.clock_lost(64, a_case.lost);
-      exemptions.follow(*sent_by("send 0B/2 00 00"), 100'000);
-      if (!noted_first) exemptions.clock_lost(64, a_case.lost);
-      EXPECT_EQ(exemptions.needs_help(a_case.fitting.lines.front()), a_case.why);
+  for (const bool stretched : {false, true}) {
+    for (const bool noted_first : {true, false}) {
+      for (const auto& a_case : cases) {
+        SCOPED_TRACE(a_case.what);
+        Exemptions exemptions(0);
+        exemptions.fitted(1, a_case.fitting, 0);
+        exemptions.started_up();
+        if (noted_first) exemptions.clock_lost(64, a_case.lost);
+        Milliseconds at = 100'000 - static_cast<Milliseconds>(a_case.commands.size()) * 1'000;
+        for (const char* command : a_case.commands) exemptions.follow(*sent_by(command), at += 1'000);
+        if (!noted_first) exemptions.clock_lost(64, a_case.lost);
+        if (stretched) exemptions.may_stretch(101'000, 102'000);
+        const bool spared = *a_case.why == '\0' && a_case.lost > 100'000 && a_case.lost < 106'000;
+        EXPECT_EQ(exemptions.needs_help(a_case.fitting.lines.front()),
+                  stretched && spared ? left_out : a_case.why);
+      }
     }
   }
 }
