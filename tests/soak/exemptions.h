@@ -118,12 +118,16 @@ class Exemptions {
   // lines run on.
   bool resets_for_a_ground_key(unsigned slot) const;
   bool waits_for_reset(unsigned slot) const {
-    if (std::ranges::count(slots_[slot].needs_reset, true) > 0) return true;
+    return std::ranges::count(slots_[slot].needs_reset, true) > 0 || bring_up_may_have_failed(slot);
+  }
+  bool bring_up_may_have_failed(unsigned slot) const {
     for (unsigned place = 0; place < module_places; ++place) {
       if (may_have_failed_bring_up(slots_[slot], place)) return true;
     }
     return false;
   }
+  // Only the MP's reset brings up again a universal card's failed module or a VINETIC-xT card's failed load.
+  bool resets_only(unsigned slot) const { return slots_[slot].reset_only; }
   bool needs_activation_only(unsigned slot) const {
     return slots_[slot].needs_activation || !slots_[slot].powered;
   }

@@ -1076,7 +1076,7 @@ class Planner {
     constexpr Milliseconds spread = 4'000;
     constexpr Milliseconds longest_wait_for_quiet = 60'000;
     constexpr Milliseconds time_to_look_again = 1'000;
-    activate_failed_trunk_cards();
+    bring_up_failed_cards();
     Milliseconds start = now_;
     for (unsigned round = 0; round < rounds; ++round) {
       for (const Line& line : lines()) {
@@ -1104,14 +1104,24 @@ class Planner {
     }
   }
 
-  // A QSLAC card whose bring-up may have met a codec fault is out of service until the MP activates it, as a
-  // failed bring-up leaves it; so its closing stories would find nothing running. The MP activates it first,
-  // and they begin once it has been brought up and settled.
-  void activate_failed_trunk_cards() {
+  // A card whose bring-up may have met a codec fault is out of service until the MP activates it, and a
+  // universal card's module or a VINETIC-xT card's load until the MP resets the card, as a failed bring-up
+  // leaves them; so their closing stories would find nothing running. The MP brings the card up first where
+  // that takes nothing from the check: a QSLAC card, whose lines are all its trunks, and a card none of whose
+  // lines the check takes as they are. The stories begin once it has been brought up and settled.
+  void bring_up_failed_cards() {
     constexpr Milliseconds time_to_bring_up = 30'000;
     for (unsigned slot = 1; slot < slot_count; ++slot) {
-      if (!slots_[slot].fitting.card.starts_with("qslac") || !exemptions_.waits_for_reset(slot)) continue;
-      begin("send 0B/0 00 $card", whole_card(slot));
+      const Fitting& fitting = slots_[slot].fitting;
+      const bool wholly_left_out =
+          !fitting.lines.empty() && std::ranges::none_of(fitting.lines, [&](const Line& line) {
+            return exemptions_.needs_help(line).empty();
+          });
+      const bool brings_back = fitting.card.starts_with("qslac")
+                                   ? exemptions_.waits_for_reset(slot)
+                                   : wholly_left_out && exemptions_.bring_up_may_have_failed(slot);
+      if (!brings_back) continue;
+      begin(exemptions_.resets_only(slot) ? "send 0B/2 00 $card" : "send 0B/0 00 $card", whole_card(slot));
       advance_to(now_ + time_to_bring_up);
     }
   }
