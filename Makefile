@@ -35,11 +35,9 @@ soak: packages
 	seq $(firstword $(subst -, ,$(SEEDS))) $(lastword $(subst -, ,$(SEEDS))) | \
 	  xargs -P $(JOBS) -I SEED build/sanitized/soak run SEED $(MINUTES)
 
-# A few dozen seeds unless SEEDS is given: each mend that no seed catches runs them all. See docs/soak.md.
-MEND_SEEDS = $(if $(filter default file,$(origin SEEDS)),100-199,$(SEEDS))
-
+# Each mend that no seed catches runs them all. See docs/soak.md.
 soak-mends: packages
-	tools/soak-mends $(MEND_SEEDS) $(MINUTES) $(JOBS)
+	tools/soak-mends $(SEEDS) $(MINUTES) $(JOBS)
 
 lint: packages
 	@tools/need-packages clang-format clang-tidy

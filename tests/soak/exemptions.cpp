@@ -440,9 +440,9 @@ bool Exemptions::meets_lost_clock(Slot& slot, unsigned place, Milliseconds at) {
 // The codec check reads a hybrid's codecs not at all, and of an SLM channel's set-up only its time slots.
 void Exemptions::channel_cleared(unsigned port, Milliseconds now) {
   const std::string chip = chip_at(slots_[slot_of(port)].fitting, port);
-  const bool waits_for_reset = chip == "hybrid codec" || chip == "slm codec";
+  const bool programmed_by_reset_only = chip == "hybrid codec" || chip == "slm codec";
   unfed_until_[port] =
-      waits_for_reset ? std::numeric_limits<Milliseconds>::max() : now + longest_codec_recovery;
+      programmed_by_reset_only ? std::numeric_limits<Milliseconds>::max() : now + longest_codec_recovery;
 }
 
 // A card put back unseen that only the MP's reset programs anew feeds none of its lines meanwhile.
@@ -533,7 +533,7 @@ void Exemptions::story_ends(unsigned port, Milliseconds end, bool troubles_card)
 }
 
 // The chip of the card's, or of the module's, first line.
-std::string Exemptions::codecs_at(const Slot& slot, unsigned place) const {
+std::string Exemptions::chip_of_place(const Slot& slot, unsigned place) const {
   const bool universal = slot.fitting.card.starts_with("uni ");
   const auto first = std::ranges::find_if(slot.fitting.lines, [&](const Line& line) {
     return !universal || line.port % 64 / ports_per_module == place;
@@ -547,7 +547,7 @@ std::string Exemptions::codecs_at(const Slot& slot, unsigned place) const {
 Milliseconds Exemptions::least_settling(const Slot& slot, unsigned place) const {
   constexpr Milliseconds card_settling = 6'000;
   constexpr Milliseconds module_settling = 3'000;
-  const std::string chip = codecs_at(slot, place);
+  const std::string chip = chip_of_place(slot, place);
   if (chip == "slm codec" || chip == "trm codec") return module_settling;
   return chip == "codec" || chip == "hybrid codec" ? card_settling : 0;
 }
@@ -556,7 +556,7 @@ Milliseconds Exemptions::least_settling(const Slot& slot, unsigned place) const 
 Milliseconds Exemptions::longest_programming(const Slot& slot, unsigned place, bool by_restart) const {
   if (has_vinetic(slot.fitting)) return longest_vinetic_load;
   if (!by_restart) return longest_codec_bring_up;
-  const std::string chip = codecs_at(slot, place);
+  const std::string chip = chip_of_place(slot, place);
   if (chip == "slm codec" || chip == "trm codec") return longest_module_bring_up_by_restart;
   if (chip == "codec" && slot.fitting.card.starts_with("qslac")) return longest_qslac_bring_up_by_restart;
   if (chip == "codec" || chip == "hybrid codec") return longest_card_bring_up_by_restart;

@@ -120,6 +120,7 @@ class Exemptions {
   bool waits_for_reset(unsigned slot) const {
     return std::ranges::count(slots_[slot].needs_reset, true) > 0 || bring_up_may_have_failed(slot);
   }
+  // Whether a bring-up of the card, or of one of its modules, may have met a codec fault and failed.
   bool bring_up_may_have_failed(unsigned slot) const {
     for (unsigned place = 0; place < module_places; ++place) {
       if (may_have_failed_bring_up(slots_[slot], place)) return true;
@@ -171,6 +172,7 @@ class Exemptions {
     std::array<bool, module_places> bring_up_may_fail{};
     std::array<std::vector<std::pair<Milliseconds, Milliseconds>>, module_places>
         codec_faults{};  // from, until
+    // When a codec loses its clock: a bring-up that has begun before may meet it.
     std::array<std::vector<Milliseconds>, module_places> clocks_lost{};
     // A codec whose clock set-up read back wrong, which fails the bring-up only while read-backs are traced.
     std::array<bool, module_places> clock_read_back_fault{};
@@ -218,7 +220,7 @@ class Exemptions {
   enum class BringUp { may_run, runs, starts_over };
   void note_bring_up(Slot& slot, BringUp how, Milliseconds now, std::optional<unsigned> only = {},
                      bool by_restart = false);
-  std::string codecs_at(const Slot& slot, unsigned place) const;
+  std::string chip_of_place(const Slot& slot, unsigned place) const;
   Milliseconds least_settling(const Slot& slot, unsigned place) const;
   Milliseconds longest_programming(const Slot& slot, unsigned place, bool by_restart) const;
   bool meets(Slot& slot, unsigned place, std::pair<Milliseconds, Milliseconds> fault);

@@ -1081,8 +1081,8 @@ class Planner {
     for (unsigned round = 0; round < rounds; ++round) {
       for (const Line& line : lines()) {
         const bool trunk = Exemptions::is_analog_trunk(line);
-        // A card's first line may have a first round of its own, as the card's bring-up keeps its times in
-        // that line's record.
+        // A card's first line may have a first round of its own: for a story that restarts the whole card, or
+        // as a VINETIC-xT card's bring-up keeps its times in that line's record.
         const std::string kind = trunk ? line.kind : line.chip;
         const bool first =
             round == 0 && first_of_card(line) == line.port && stories_.has(kind + " first line closing");
