@@ -13,6 +13,7 @@ namespace {
 
 constexpr Milliseconds longest_off_hook_time = 2'550;
 constexpr Milliseconds off_hook_margin = 100;
+constexpr Milliseconds hook_sample = 10;
 // The MP's hook times set the on-hook time too; a hang-up is taken as seen only after the longest.
 constexpr Milliseconds longest_on_hook_time = 2'550;
 // Card supervision sees a card come in about 1.2 s after it is fitted, or after the release of its slot's
@@ -83,15 +84,30 @@ void LineModel::follow_line(const std::vector<sim::script::Word>& words, Millise
     return;
   settle(lamp, now);
   lamp.call_reversed = false;
-  // A ring ends only once the card has confirmed the closure as an off-hook; a shorter one, or one that the
-  // card cannot see while it is brought up, leaves it ringing on. Only a lift or a loop closed for good is
-  // timed: after dial pulses, a flash or a loop opened for a while the ring is taken to go on.
-  if (lamp.closed_while_ringing && now >= *lamp.closed_while_ringing + off_hook_time_ + off_hook_margin)
-    lamp.ringing = false;
+  // A ring ends only once the card has confirmed the closure as an off-hook; one shorter than the least
+  // off-hook time, within a sample, leaves it ringing on. One between that and the longest, or one that the
+  // card may not yet sample as it is brought up, may have ended it or not. Only a lift or a loop closed for
+  // good is timed: after dial pulses, a flash or a loop opened for a while the ring is taken to go on.
+  if (lamp.closed_while_ringing) {
+    const Milliseconds closed_for = now - *lamp.closed_while_ringing;
+    if (closed_for >= off_hook_time_ + off_hook_margin && !lamp.closed_unseen) {
+      lamp.ringing = false;
+    } else if (closed_for + hook_sample >= shortest_off_hook_time_) {
+      lamp.ring_unknown = "a lift that its card may have confirmed";
+    }
+  }
   lamp.off_hook = verb == "open" ? timed : verb == "close" ? !timed : verb != "hangup";
   const bool held = verb == "lift" || (verb == "close" && !timed);
   lamp.closed_while_ringing.reset();
-  if (held && lamp.ringing && now >= sampled_from) lamp.closed_while_ringing = now;
+  if (held && lamp.ringing) {
+    lamp.closed_while_ringing = now;
+    lamp.closed_unseen = now < sampled_from;
+  }
+  if (lamp.off_hook) {
+    lamp.off_hook_to_card_until = std::numeric_limits<Milliseconds>::max();
+  } else if (lamp.off_hook_to_card_until == std::numeric_limits<Milliseconds>::max()) {
+    lamp.off_hook_to_card_until = now + longest_on_hook_time + off_hook_margin;
+  }
   // A hang-up releases the line once its card has confirmed the lift before it; the loop broken for a while
   // leaves a confirmed lift as it was, or releases the line as well. A hang-up is seen only if the loop stays
   // open for the on-hook time.
@@ -327,9 +343,14 @@ void LineModel::follow_order(const Sent& sent, Station& lamp, bool bringing_up, 
     lamp.taken_from_lamp = false;
   } else if (station && sent.plain && first >= 0 && sent.sub == station_ring) {
     const bool stopped = lamp.ring_unknown.empty() && !lamp.ringing;
-    lamp.ringing = first != 0;
+    // A station that its card holds off-hook does not ring: the card reports it as answering. One that its
+    // card may hold off-hook, a lift that it may not yet have confirmed or a hang-up, may ring or not.
+    const bool answered = first != 0 && in_confirmed_call(lamp, now);
+    lamp.ringing = first != 0 && !answered;
     lamp.ring_ordered = first != 0;
     lamp.ring_unknown.clear();
+    if (lamp.ringing && now < lamp.off_hook_to_card_until)
+      lamp.ring_unknown = "a ring ordered while its card may hold the station off-hook";
     if (bringing_up && !(stopped && first == 0)) lamp.ring_unknown = "a ring ordered before an activation";
   } else if (reversal) {
     lamp.taken_from_lamp = true;  // takes the line from its lamp
@@ -492,15 +513,18 @@ void LineModel::forget_all(const std::string& why) {
   }
 }
 
-// The MP's hook times (08/1 of kind 0) set the off-hook time of every line; where a step leaves it in
-// doubt, the longest is taken.
+// The MP's hook times (08/1 of kind 0) set the off-hook time of every line; the longest and the shortest
+// that they may have set are kept, and where a step leaves it in doubt, it may be any.
 void LineModel::follow_hook_time(const Sent& sent) {
   const int64_t kind = sent.byte(0);
   const int64_t off_hook = sent.byte(4);
   if (sent.id < 0 || !sent.plain || kind < 0 || (kind == 0 && off_hook < 0)) {
     off_hook_time_ = longest_off_hook_time;
+    shortest_off_hook_time_ = 0;
   } else if (kind == 0) {
-    off_hook_time_ = std::max(off_hook_time_, static_cast<Milliseconds>(off_hook) * 10);
+    off_hook_time_ = std::max(off_hook_time_, static_cast<Milliseconds>(off_hook) * hook_sample);
+    shortest_off_hook_time_ =
+        std::min(shortest_off_hook_time_, static_cast<Milliseconds>(off_hook) * hook_sample);
   }
 }
 

@@ -92,9 +92,13 @@ class LineModel {
     bool ring_ordered = false;  // until the MP calls the ring off, answered or not
     bool off_hook = false;
     bool taken_from_lamp = false;  // by a reversal or an open loop since the MP last switched the lamp
-    std::optional<Milliseconds> closed_while_ringing;  // since when, where its card can see it
-    std::string unknown;                               // the lamp's
-    std::string dark_unknown;                          // whether an unlit one is dark
+    std::optional<Milliseconds> closed_while_ringing;  // since when
+    bool closed_unseen = false;  // that closure, where its card may not yet sample the hooks
+    // Until its card has surely taken the loop's last opening for a hang-up, it may hold the station
+    // off-hook.
+    Milliseconds off_hook_to_card_until = 0;
+    std::string unknown;       // the lamp's
+    std::string dark_unknown;  // whether an unlit one is dark
     std::string ring_unknown;
     // What may still reverse the line: an order (0C/4), a waiting message shown by polarity, or junk. A
     // hang-up that its card sees ends each.
@@ -157,6 +161,7 @@ class LineModel {
   // Of each module place: a step for a DuSLIC-xT chip that may have its module brought up again.
   std::array<Milliseconds, port_count / ports_per_module> recovering_until_{};
   Milliseconds off_hook_time_ = default_off_hook_time;
+  Milliseconds shortest_off_hook_time_ = default_off_hook_time;  // of those that the MP may have set
   Milliseconds commands_unsure_until_ = 0;  // after junk or a flood, which may hold up the orders behind it
   bool chip_events_unsure_ = false;         // see chip_events_may_be_lost()
 };

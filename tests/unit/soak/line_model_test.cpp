@@ -186,6 +186,34 @@ TEST(LineModel, ExpectsWhatTheOrdersLeaveWhereTheStepsAreSure) {
   }
 }
 
+// A lift that its card has confirmed answers the ring, and one shorter than the off-hook time leaves it going
+// on; one that the card may or may not have confirmed, as it lasts less than the longest off-hook time but
+// not less than the shortest or comes while the card may not yet sample its hooks after the MP's restart,
+// leaves it in doubt. A station that its card holds off-hook takes a ring ordered then for an answer, and one
+// whose hang-up its card may not yet have confirmed may do so.
+TEST(LineModel, EndsARingOnlyWhereTheCardHasSurelyTakenTheStationForAnswering) {
+  const struct {
+    const char* story;
+    const char* ringing;  // "rings" where it surely goes on
+  } cases[] = {
+      {"100 send 0C/1 port 66 01 00; 200 line 66 lift; 3000 line 66 hangup", "off"},
+      {"100 send 0C/1 port 66 01 00; 200 line 66 lift; 210 line 66 hangup", "rings"},
+      {"100 send 0C/1 port 66 01 00; 200 line 66 lift; 300 line 66 flash; 400 line 66 hangup", "*"},
+      {"1000 send 2D/0 port 66; 2000 send 0C/1 port 66 01 00; 3000 line 66 lift; 6000 line 66 hangup", "*"},
+      {"1000 send 2D/0 port 66; 2000 send 0C/1 port 66 01 00; 3000 line 66 lift; 3010 line 66 hangup",
+       "rings"},
+      {"100 line 66 lift; 3000 send 0C/1 port 66 01 00; 4000 line 66 hangup", "off"},
+      {"100 line 66 lift; 110 send 0C/1 port 66 01 00; 3000 line 66 hangup", "*"},
+      {"100 line 66 lift; 3000 line 66 hangup; 3100 send 0C/1 port 66 01 00", "*"},
+      {"100 line 66 lift; 3000 line 66 hangup; 6000 send 0C/1 port 66 01 00", "rings"},
+  };
+  for (const auto& a_case : cases) {
+    auto [model, now] = played(a_case.story);
+    const StationState state = model.expected(duslic, false, now + 120'000);
+    EXPECT_EQ(state.rings ? "rings" : state.ringing, a_case.ringing) << a_case.story;
+  }
+}
+
 // A SLAC card whose bring-up fails is out of service until the MP activates it again: it drops the orders and
 // sees no hook meanwhile, and comes back with what its records kept from before, such as a ring ordered while
 // it was brought up. A bring-up that meets no codec fault leaves the card taking both.
