@@ -21,12 +21,13 @@ constexpr Milliseconds longest_bring_up = 120'000;
 // bring-up's start comes after it.
 constexpr Milliseconds longest_codec_bring_up = 15'000;
 // The MP's restart (2D/0) holds the slot in reset for 600 ms. Card supervision takes a station card, or a
-// universal card with a station module, back once it has counted 41 passes of the main loop, of 40 ms or
-// more, with line power, in jobs that come round every eighth pass: some 2.3 s; a QSLAC card, or a universal
-// card with trunk modules only, at once. Each then programs its codecs from the start once it has settled for
-// more than six ticks of its 1 s timer (a module more than three), within a second: a SLAC card or a hybrid
-// within 10 s of the restart, a QSLAC card within 8 s and a module within 7 s. Each is given 2 s more, for
-// passes that the other slot's bring-up makes longer.
+// universal card with a station module, back once it has counted 41 passes of the main loop with line power,
+// in jobs that come round every eighth pass: some 2.3 s where the loop is idle, as only a pass that finds no
+// command waiting sleeps 40 ms, and sooner under a flood; a QSLAC card, or a universal card with trunk
+// modules only, at once. Each then programs its codecs from the start once it has settled for more than six
+// ticks of its 1 s timer (a module more than three), within a second: a SLAC card or a hybrid within 10 s of
+// the restart, a QSLAC card within 8 s and a module within 7 s. Each is given 2 s more, for passes that the
+// other slot's bring-up makes longer.
 constexpr Milliseconds longest_card_bring_up_by_restart = 12'000;
 constexpr Milliseconds longest_qslac_bring_up_by_restart = 10'000;
 constexpr Milliseconds longest_module_bring_up_by_restart = 9'000;
