@@ -26,6 +26,11 @@ constexpr Milliseconds longest_card_restart = 15'000;
 constexpr Milliseconds longest_codec_recovery = 5'000;
 constexpr Milliseconds longest_card_reset = 4'000;
 
+// A VINETIC-xT card disables a line that it finds hot off-hook, by the time the heat has gone, and sets it
+// back to standby a minute later by its 1 s job, which may run late.
+constexpr unsigned hottest_vxt_line = 119;
+constexpr Milliseconds longest_vxt_rest = 65'000;
+
 // A DuSLIC-xT chip's recovery, or its card's bring-up, sets each line as the MP's orders call for: a line
 // that its chip disables meanwhile may be fed again by it.
 constexpr Milliseconds longest_chip_recovery = 15'000;
@@ -84,6 +89,7 @@ void LineModel::follow_line(const std::vector<sim::script::Word>& words, Millise
     return;
   settle(lamp, now);
   lamp.call_reversed = false;
+  const Milliseconds seen_from = std::max(sampled_from, lamp.rest_may_hold_until);
   // A ring ends only once the card has confirmed the closure as an off-hook; one shorter than the least
   // off-hook time, within a sample, leaves it ringing on. One between that and the longest, or one that the
   // card may not yet sample as it is brought up, may have ended it or not. Only a lift or a loop closed for
@@ -101,7 +107,7 @@ void LineModel::follow_line(const std::vector<sim::script::Word>& words, Millise
   lamp.closed_while_ringing.reset();
   if (held && lamp.ringing) {
     lamp.closed_while_ringing = now;
-    lamp.closed_unseen = now < sampled_from;
+    lamp.closed_unseen = now < seen_from;
   }
   if (lamp.off_hook) {
     lamp.off_hook_to_card_until = std::numeric_limits<Milliseconds>::max();
@@ -114,7 +120,7 @@ void LineModel::follow_line(const std::vector<sim::script::Word>& words, Millise
   const bool confirmed = lamp.held_since && now >= *lamp.held_since + off_hook_time_ + off_hook_margin;
   lamp.released_at.reset();
   if (verb == "hangup" && confirmed) lamp.released_at = now;
-  if (held) lamp.held_since = now >= sampled_from ? std::optional(now) : std::nullopt;
+  if (held) lamp.held_since = now >= seen_from ? std::optional(now) : std::nullopt;
   if (verb == "hangup") lamp.held_since.reset();
 }
 
@@ -245,6 +251,18 @@ void LineModel::follow_dxt(const std::vector<sim::script::Word>& words, Millisec
   if (words.size() > 2 && words[2].text == "event") {
     for (unsigned line = port - port % 2; line < port - port % 2 + 2; ++line)
       stations_[line].path_unknown = "junk from its chip";
+  }
+}
+
+// A line that heats may be disabled from then until its rest ends, and a lift meanwhile answers no ring: the
+// ring ordered goes on at the rest's end.
+void LineModel::follow_vxt(const std::vector<sim::script::Word>& words, Milliseconds now) {
+  if (words.size() != 4 || words[2].text != "temperature") return;
+  Milliseconds& until = stations_[std::stoul(words[1].text) % port_count].rest_may_hold_until;
+  if (std::stoul(words[3].text) > hottest_vxt_line) {
+    until = std::numeric_limits<Milliseconds>::max();
+  } else if (until == std::numeric_limits<Milliseconds>::max()) {
+    until = now + longest_vxt_rest;
   }
 }
 

@@ -42,6 +42,8 @@ class LineModel {
   void channel_cleared(unsigned port) { stations_[port].call_reversed = false; }
   // A step for a DuSLIC-xT chip (`dxt N ...`).
   void follow_dxt(const std::vector<sim::script::Word>& words, Milliseconds now);
+  // A step for a VINETIC-xT line (`vxt N ...`).
+  void follow_vxt(const std::vector<sim::script::Word>& words, Milliseconds now);
   // The platform refuses the line-card receive interrupt (`fail irq 34`), through which alone the DuSLIC-xT
   // chips' events come. The line processor asks for it only at a few bring-ups, and once it has failed it
   // may not ask again in the run: a chip's heat or ground fault that it may never hear of leaves its line's
@@ -115,6 +117,8 @@ class LineModel {
     Milliseconds surely_open_from = 0;
     std::optional<Milliseconds> surely_open_until;
     std::optional<Milliseconds> fed_again_at;  // in standby, as such a loop's time ends
+    // A VINETIC-xT line's rest after heat, which its card may still hold it in: it sees no hook meanwhile.
+    Milliseconds rest_may_hold_until = 0;
     // A DuSLIC-xT line's thermal rest, where nothing may have brought its module up meanwhile.
     std::optional<Milliseconds> surely_hot_until;
     // Until the MP's orders, an open loop, its chip's recovery or its card's bring-up may still set the line.

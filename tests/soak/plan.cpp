@@ -726,6 +726,7 @@ class Planner {
         line_model_.chip_fault(slot);
       }
       if (words[0].text == "dxt") line_model_.follow_dxt(words, now_);
+      if (words[0].text == "vxt") line_model_.follow_vxt(words, now_);
       if (words[0].text == "dxt" && line_model_.surely_hot(number % port_count, now_))
         plan_thermal_rest_check(number % port_count);
     }

@@ -44,6 +44,9 @@ std::pair<LineModel, Milliseconds> played(const std::string& story) {
     const std::string rest = step.substr(space + 1);
     if (rest == "chip fault") {
       model.chip_fault(1);
+    } else if (rest.starts_with("vxt ")) {
+      model.chip_fault(1);
+      model.follow_vxt(sim::script::split_words(rest), now);
     } else if (rest.starts_with("dxt ")) {
       model.chip_fault(1);
       model.follow_dxt(sim::script::split_words(rest), now);
@@ -349,6 +352,33 @@ TEST(LineModel, LeavesOutALampLitBeforeTheCardTakesOrders) {
     const auto [model, now] = played(story);
     EXPECT_TRUE(model.left_lit(port)) << story;
     EXPECT_NE(model.lamp_left_out(vinetic, "vxt16", false, exemptions), "") << story;
+  }
+}
+
+// A VINETIC-xT line found hot off-hook is disabled for a minute and hears no hook meanwhile: a ring ordered
+// then goes on at the rest's end, whatever the station did, and holds back the lamp that the MP lit. A line
+// that never got hot, or a lift once the rest is surely over, answers the ring.
+TEST(LineModel, TakesNoLiftForAnAnswerWhileHeatMayHoldAVineticLineDisabled) {
+  const Exemptions exemptions(0);
+  const struct {
+    const char* story;
+    const char* ringing;
+    const char* lamp_left_out;
+  } cases[] = {
+      {"100 line 66 lift; 200 vxt 66 temperature 192; 5000 vxt 66 temperature 40; 6000 line 66 hangup; "
+       "10000 send 0C/1 port 66 06 00; 11000 send 0C/2 port 66 01; 12000 line 66 lift; 15000 line 66 hangup",
+       "*", "ringing"},
+      {"100 line 66 lift; 200 vxt 66 temperature 192; 5000 vxt 66 temperature 40; 6000 line 66 hangup; "
+       "10000 send 0C/1 port 66 06 00; 11000 send 0C/2 port 66 01; 72000 line 66 lift; 75000 line 66 hangup",
+       "off", ""},
+      {"100 line 66 lift; 200 vxt 66 temperature 119; 5000 vxt 66 temperature 40; 6000 line 66 hangup; "
+       "10000 send 0C/1 port 66 06 00; 11000 send 0C/2 port 66 01; 12000 line 66 lift; 15000 line 66 hangup",
+       "off", ""},
+  };
+  for (const auto& a_case : cases) {
+    auto [model, now] = played(a_case.story);
+    EXPECT_EQ(model.lamp_left_out(vinetic, "vxt8", false, exemptions), a_case.lamp_left_out) << a_case.story;
+    EXPECT_EQ(model.expected(vinetic, false, now + 120'000).ringing, a_case.ringing) << a_case.story;
   }
 }
 
