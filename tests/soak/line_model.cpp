@@ -13,6 +13,7 @@ namespace {
 
 constexpr Milliseconds longest_off_hook_time = 2'550;
 constexpr Milliseconds off_hook_margin = 100;
+// The card samples its hooks every 10 ms, and the MP's hook times count those samples.
 constexpr Milliseconds hook_sample = 10;
 // The MP's hook times set the on-hook time too; a hang-up is taken as seen only after the longest.
 constexpr Milliseconds longest_on_hook_time = 2'550;
@@ -26,9 +27,9 @@ constexpr Milliseconds longest_card_restart = 15'000;
 constexpr Milliseconds longest_codec_recovery = 5'000;
 constexpr Milliseconds longest_card_reset = 4'000;
 
-// A VINETIC-xT card disables a line that it finds hot off-hook, by the time the heat has gone, and sets it
-// back to standby a minute later by its 1 s job, which may run late.
-constexpr unsigned hottest_vxt_line = 119;
+// A VINETIC-xT card disables an off-hook line that it finds hotter than this, by the time the heat has gone,
+// and sets it back to standby a minute later by its 1 s job, which may run late.
+constexpr unsigned hottest_allowed_vxt_temperature = 119;
 constexpr Milliseconds longest_vxt_rest = 65'000;
 
 // A DuSLIC-xT chip's recovery, or its card's bring-up, sets each line as the MP's orders call for: a line
@@ -259,7 +260,7 @@ void LineModel::follow_dxt(const std::vector<sim::script::Word>& words, Millisec
 void LineModel::follow_vxt(const std::vector<sim::script::Word>& words, Milliseconds now) {
   if (words.size() != 4 || words[2].text != "temperature") return;
   Milliseconds& until = stations_[std::stoul(words[1].text) % port_count].rest_may_hold_until;
-  if (std::stoul(words[3].text) > hottest_vxt_line) {
+  if (std::stoul(words[3].text) > hottest_allowed_vxt_temperature) {
     until = std::numeric_limits<Milliseconds>::max();
   } else if (until == std::numeric_limits<Milliseconds>::max()) {
     until = now + longest_vxt_rest;

@@ -1082,8 +1082,9 @@ class Planner {
     for (unsigned round = 0; round < rounds; ++round) {
       for (const Line& line : lines()) {
         const bool trunk = Exemptions::is_analog_trunk(line);
-        // A card's first line may have a first round of its own: for a story that restarts the whole card, or
-        // as a VINETIC-xT card's bring-up keeps its times in that line's record.
+        // A card's first line may have a first round of its own, for a story played once on each card: one
+        // that restarts the whole card, a VINETIC-xT card's, as its bring-up keeps its times in that line's
+        // record, or a phone's CTI module across its link's resets.
         const std::string kind = trunk ? line.kind : line.chip;
         const bool first =
             round == 0 && first_of_card(line) == line.port && stories_.has(kind + " first line closing");
