@@ -1110,15 +1110,17 @@ class Planner {
   // universal card's module or a VINETIC-xT card's load until the MP resets the card, as a failed bring-up
   // leaves them; so their closing stories would find nothing running. The MP brings the card up first where
   // that takes nothing from the check: a QSLAC card, whose lines are all its trunks, and a card of stations
-  // none of which the check takes as they are (the phone model cannot tell which orders a card whose load may
-  // have failed passed on to its phones). The stories begin once it has been brought up and settled.
+  // and trunks none of which the check takes as they are (the phone model cannot tell which orders a card
+  // whose load may have failed passed on to its phones). The stories begin once it has been brought up and
+  // settled.
   void bring_up_failed_cards() {
     constexpr Milliseconds time_to_bring_up = 30'000;
     for (unsigned slot = 1; slot < slot_count; ++slot) {
       const Fitting& fitting = slots_[slot].fitting;
       const bool wholly_left_out =
           !fitting.lines.empty() && std::ranges::none_of(fitting.lines, [&](const Line& line) {
-            return exemptions_.needs_help(line).empty() || !is_station(line);
+            return exemptions_.needs_help(line).empty() ||
+                   !(is_station(line) || Exemptions::is_analog_trunk(line));
           });
       const bool brings_back = fitting.card.starts_with("qslac")
                                    ? exemptions_.waits_for_reset(slot)
