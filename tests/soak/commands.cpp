@@ -59,6 +59,37 @@ std::optional<Sent> sent_by(const std::string& step) {
   return sent;
 }
 
+unsigned pcm_codings_taken(const std::string& step) {
+  // The line processor takes a record that begins with the start mark and holds a command of 8 to 32 bytes,
+  // by the length in its header, for a port up to 1503.
+  constexpr uint8_t start_mark = 0x7E;
+  constexpr size_t header_length = 10;
+  constexpr size_t record_length = 336;
+  const auto taken = [](int64_t length, int64_t port) { return length >= 8 && length <= 32 && port <= 1503; };
+  const auto sent = sent_by(step);
+  if (!sent || sent->id != system_settings_id || sent->sub != 4) return 0;
+  const std::vector<sim::script::Word> words = sim::script::split_words(step);
+  std::vector<uint8_t> bytes;
+  std::optional<int64_t> length;
+  unsigned times = 1;
+  for (size_t at = 2; at < words.size(); ++at) {
+    const std::string& word = words[at].text;
+    if (std::ranges::count(std::array{"port", "task", "len", "times", "size"}, word) > 0 &&
+        !words[at].quoted) {
+      if (at + 1 < words.size() && (word == "len" || word == "size")) length = std::stol(words[at + 1].text);
+      if (at + 1 < words.size() && word == "times") times = std::stoul(words[at + 1].text);
+      ++at;
+    } else if (!sim::script::append_bytes(words[at], bytes)) {
+      return 0;
+    }
+  }
+  if (words[1].text != "raw")
+    return taken(length.value_or(header_length + bytes.size()), sent->port) ? times : 0;
+  // A raw record, filled up with zeros to its size, carries its own header.
+  bytes.resize(static_cast<size_t>(length.value_or(record_length)));
+  return bytes[0] == start_mark && taken(bytes[4] | bytes[5] << 8, sent->port) ? 1 : 0;
+}
+
 namespace {
 
 // The data bytes of a step that sends the MP's configuration (0A/1). None for any other step.

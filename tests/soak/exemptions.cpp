@@ -385,6 +385,16 @@ bool Exemptions::meets(Slot& slot, unsigned place, std::pair<Milliseconds, Milli
   return false;
 }
 
+// Whether the bring-up that began last may meet a codec fault or a lost clock of those noted since; each
+// that it is taken to outlast is noted as spared.
+bool Exemptions::meets_any_fault(Slot& slot, unsigned place) {
+  const bool meets_fault = std::ranges::any_of(slot.codec_faults[place],
+                                               [&](const auto& fault) { return meets(slot, place, fault); });
+  const bool meets_clock = std::ranges::any_of(
+      slot.clocks_lost[place], [&](Milliseconds lost) { return meets_lost_clock(slot, place, lost); });
+  return meets_fault || meets_clock;
+}
+
 // A look that waits from then to then makes later steps later than planned: a fault that a bring-up was
 // taken to outlast may then meet it, and a dead chip may stay dead for long enough to fail its module.
 void Exemptions::may_stretch(Milliseconds from, Milliseconds to) {
@@ -403,6 +413,26 @@ void Exemptions::may_stretch(Milliseconds from, Milliseconds to) {
       slot.spared_until[place] = 0;
     }
   }
+}
+
+// Neither a bring-up nor card supervision nor the codec check runs while the main loop is held, so what they
+// would have done after then they may do that much later: a bring-up may then meet a fault that it was taken
+// to outlast, or one that was taken to come after it; a dead chip may stay dead for long enough to fail its
+// module, as under a look that waits.
+void Exemptions::main_loop_held(Milliseconds from, Milliseconds until) {
+  may_stretch(from, until);
+  const auto later = [&](Milliseconds& time) {
+    if (time > from && time != std::numeric_limits<Milliseconds>::max()) time += until - from;
+  };
+  for (Slot& slot : slots_) {
+    for (unsigned place = 0; place < module_places; ++place) {
+      if (slot.codecs_brought_up_by[place] <= from) continue;
+      later(slot.codecs_brought_up_by[place]);
+      if (meets_any_fault(slot, place)) note_bring_up_may_fail(slot, place);
+    }
+    later(slot.sampled_from);
+  }
+  for (Milliseconds& time : unfed_until_) later(time);
 }
 
 // The bring-up of a SLAC card, a QSLAC card or a trunk module counts a wrong read-back of the clock set-up
@@ -481,11 +511,7 @@ void Exemptions::note_bring_up(Slot& slot, BringUp how, Milliseconds now, std::o
     const Milliseconds latest = now + longest_programming(slot, place, by_restart);
     by = one_is_due && how != BringUp::starts_over ? std::max(by, latest) : latest;
     slot.spared_until[place] = 0;
-    const bool meets_fault = std::ranges::any_of(
-        slot.codec_faults[place], [&](const auto& fault) { return meets(slot, place, fault); });
-    const bool meets_clock = std::ranges::any_of(
-        slot.clocks_lost[place], [&](Milliseconds lost) { return meets_lost_clock(slot, place, lost); });
-    if (meets_fault || meets_clock) {
+    if (meets_any_fault(slot, place)) {
       note_bring_up_may_fail(slot, place);
     } else if (how != BringUp::may_run) {
       slot.bring_up_may_fail[place] = false;

@@ -71,6 +71,8 @@ class Exemptions {
   void board_register_fault(Milliseconds now, Milliseconds until);
   // A look that waits for the trace from then to then.
   void may_stretch(Milliseconds from, Milliseconds to);
+  // The MP's PCM coding holds the main loop from then to then.
+  void main_loop_held(Milliseconds from, Milliseconds until);
   // A VINETIC-xT card loads itself again after a fault of its chip, or a DuSLIC-xT chip is initialised again.
   void reloads(unsigned slot, Milliseconds now) { note_bring_up(slots_[slot], BringUp::may_run, now); }
   // A phone of the type that it names is plugged into a digital line.
@@ -225,6 +227,7 @@ class Exemptions {
   Milliseconds longest_programming(const Slot& slot, unsigned place, bool by_restart) const;
   bool meets(Slot& slot, unsigned place, std::pair<Milliseconds, Milliseconds> fault);
   bool meets_lost_clock(Slot& slot, unsigned place, Milliseconds at);
+  bool meets_any_fault(Slot& slot, unsigned place);
   bool restarts_surely(const Sent& sent, Milliseconds now) const;
   void follow_restart(const Sent& sent, Milliseconds now);
   unsigned place_of(unsigned port) const;

@@ -387,6 +387,26 @@ void LineModel::follow_order(const Sent& sent, Station& lamp, bool bringing_up, 
   }
 }
 
+// The times until which something may still be under way grow by the hold; those until which something
+// surely lasts, as an open loop or a thermal rest, only may.
+void LineModel::main_loop_held(Milliseconds from, Milliseconds until) {
+  const auto later = [&](Milliseconds& time) {
+    if (time > from && time != std::numeric_limits<Milliseconds>::max()) time += until - from;
+  };
+  for (Station& station : stations_) {
+    for (Milliseconds* time :
+         {&station.off_hook_to_card_until, &station.rest_may_hold_until, &station.unsettled_until})
+      later(*time);
+    if (station.fed_again_at) later(*station.fed_again_at);
+    if (station.released_at) later(*station.released_at);
+  }
+  for (Card& card : cards_) {
+    for (Milliseconds* time : {&card.seen_from, &card.restarted_until, &card.held_until}) later(*time);
+  }
+  for (Milliseconds& time : recovering_until_) later(time);
+  later(commands_unsure_until_);
+}
+
 // A lift that the card has not yet confirmed when it restarts is a new call once it runs again.
 void LineModel::restarted(unsigned slot, Milliseconds now) {
   cards_[slot].restarted_at = now;

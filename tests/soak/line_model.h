@@ -49,6 +49,9 @@ class LineModel {
   // may not ask again in the run: a chip's heat or ground fault that it may never hear of leaves its line's
   // feed as the line processor's last order set it.
   void chip_events_may_be_lost() { chip_events_unsure_ = true; }
+  // The MP's PCM coding holds the main loop from then to then: what its services would have done after
+  // then, they do that much later.
+  void main_loop_held(Milliseconds from, Milliseconds until);
   void fitted(unsigned slot, const Fitting& fitting, Milliseconds now);
   // The card goes out; the one that comes in takes the MP's orders once the MP activates it.
   void pulled(unsigned slot, bool surely_seen);

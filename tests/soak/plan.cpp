@@ -525,14 +525,14 @@ class Planner {
   // A loop that the MP opened on a DuSLIC-xT station stays unfed for its time, whatever the line's chip goes
   // through meanwhile: it is looked at shortly before the time is up, unless an order of the MP's may have
   // ended it sooner. In country 18, as junk may have set it, it lasts 40 ms.
-  void plan_open_loop_check(const Sent& sent) {
+  void plan_open_loop_check(const Sent& sent, Milliseconds taken) {
     constexpr Milliseconds shortest_checked = 1'500;
     constexpr Milliseconds before_its_end = 400;
     const unsigned port = static_cast<unsigned>(sent.port);
     const Milliseconds time = static_cast<Milliseconds>(sent.byte(0)) * open_loop_tick;
     const bool short_open_loops =
         exemptions_.country() < 0 || exemptions_.country() == int64_t{country_with_short_open_loops};
-    const Milliseconds at = now_ + time - before_its_end;
+    const Milliseconds at = taken + time - before_its_end;
     if (short_open_loops || time < shortest_checked || !is_dxt_station(port) ||
         !line_model_.surely_open(port, at))
       return;
@@ -689,9 +689,11 @@ class Planner {
 
   void follow(const std::string& step) {
     const std::vector<sim::script::Word> words = sim::script::split_words(step);
+    // A card samples its hooks while the main loop is held, but the line processor confirms a lift only once
+    // the loop runs again, after the MP's commands that have come meanwhile.
     if (words.size() >= 3 && words[0].text == "line") {
       const unsigned port = std::stoul(words[1].text) % port_count;
-      line_model_.follow_line(words, now_, exemptions_.sampled_from(port));
+      line_model_.follow_line(words, now_, std::max(exemptions_.sampled_from(port), main_loop_held_until_));
     }
     follow_plug(words);
     if (initialises_chip(step) && words.size() >= 3)
@@ -732,15 +734,22 @@ class Planner {
     }
     const auto sent = sent_by(step);
     if (!sent) return;
-    line_model_.follow(*sent, exemptions_, now_);
-    phone_model_.follow(*sent, now_);
+    // The MP's commands that come while the main loop is held wait in their FIFO until it runs again.
+    const Milliseconds taken = std::max(now_, main_loop_taken_from_);
+    line_model_.follow(*sent, exemptions_, taken);
+    phone_model_.follow(*sent, taken);
     for (unsigned slot = 1; slot < slot_count; ++slot) {
-      if (!exemptions_.runs(slot)) phone_model_.card_may_not_run(slot, now_);
+      if (!exemptions_.runs(slot)) phone_model_.card_may_not_run(slot, taken);
     }
-    exemptions_.follow(*sent, now_);
+    exemptions_.follow(*sent, taken);
     if (sent->id == station_command_id && sent->sub == station_open_loop && sent->port >= 0 &&
         sent->port < port_count)
-      plan_open_loop_check(*sent);
+      plan_open_loop_check(*sent, taken);
+    if (const unsigned codings = pcm_codings_taken(step); codings > 0) {
+      main_loop_taken_from_ = taken + codings * shortest_dsp_set_up;
+      main_loop_held_until_ = taken + codings * longest_dsp_set_up;
+      exemptions_.main_loop_held(taken, main_loop_held_until_);
+    }
   }
 
   // A terminal plugged into a digital line, or taken away.
@@ -1367,6 +1376,10 @@ class Planner {
   std::multimap<Milliseconds, Due> agenda_;
   std::multimap<Milliseconds, UnfedCheck> open_loop_checks_;
   Milliseconds isdn_restarts_until_ = 0;  // of BRI modules, that the MP has asked for
+  // While the MP's PCM coding holds the main loop: it takes the MP's commands again from the first, and has
+  // run again by the second.
+  Milliseconds main_loop_taken_from_ = 0;
+  Milliseconds main_loop_held_until_ = 0;
   Touches touches_;
   std::map<std::pair<unsigned, unsigned>, Watch> watches_;  // by port and story
   std::map<unsigned, Watch> codec_watches_;                 // by slot

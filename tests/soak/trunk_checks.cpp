@@ -96,11 +96,13 @@ void TrunkChecks::played(const std::string& step, unsigned story, Milliseconds n
                          : reach == Reach::card ? settling_[where]
                                                 : lasting_junk;
   // A command for the whole line processor acts at once: what it leaves behind is a setting, which the
-  // exemptions follow. One that the plan cannot read, or a flood, may hold up the story's own for a while.
+  // exemptions follow; but the PCM coding holds up the story's own until the DSP is set up. One that the plan
+  // cannot read, or a flood, may hold them up for a while.
   const std::optional<Sent> sent = sent_by(step);
   const bool flood = step.find(" times ") != std::string::npos &&
                      std::stoul(step.substr(step.find(" times ") + 7)) > longest_burst;
-  if (reach == Reach::everything && sent && sent->id >= 0 && !flood) lasting = 0;
+  if (reach == Reach::everything && sent && sent->id >= 0 && !flood)
+    lasting = pcm_codings_taken(step) * longest_dsp_set_up;
   if (flood) reach = Reach::everything;
   // Another story's wait for the trace makes every later step later, which shifts a story begun before it as
   // a whole: it disturbs only a story under way.

@@ -270,6 +270,32 @@ TEST(Exemptions, LeaveOutACodecCardOnlyWhereItsLastBringUpMayMeetAFault) {
   }
 }
 
+// The MP's PCM coding holds the main loop for 6.4 s, and with it a bring-up under way, which may then still
+// program its codecs as a fault that comes after its usual time meets them.
+TEST(Exemptions, LeaveOutACodecCardWhoseBringUpTheMainLoopHoldsIntoAFault) {
+  const Line slac{.slot = 1, .port = 64, .kind = "station", .chip = "codec"};
+  const Fitting card{"slac16", {slac}};
+  const struct {
+    const char* what;
+    std::optional<Milliseconds> held_from;  // for 6.9 s
+    const char* why;
+  } cases[] = {
+      {"not held", std::nullopt, ""},
+      {"held as the card settles", 105'000, "a bring-up under a codec fault"},
+      {"held once the codecs are programmed", 116'000, ""},
+  };
+  for (const auto& a_case : cases) {
+    SCOPED_TRACE(a_case.what);
+    Exemptions exemptions(0);
+    exemptions.fitted(1, card, 0);
+    exemptions.started_up();
+    exemptions.follow(*sent_by("send 0B/2 00 00"), 100'000);
+    if (a_case.held_from) exemptions.main_loop_held(*a_case.held_from, *a_case.held_from + 6'900);
+    exemptions.codec_fault(64, 118'000, 120'000);
+    EXPECT_EQ(exemptions.needs_help(slac), a_case.why);
+  }
+}
+
 // A hybrid's SLAC that has lost its clock or a channel's set-up waits for the MP's reset, and the rest of the
 // card works on; put back too soon to be missed, the whole card waits.
 TEST(Exemptions, LeaveOutOnlyTheStationsOfAHybridWhoseSlacLostItsSetUp) {

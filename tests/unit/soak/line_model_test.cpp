@@ -77,6 +77,9 @@ std::pair<LineModel, Milliseconds> played(const std::string& story) {
       exemptions.channel_cleared(port, now);
     } else if (rest == "needs reset") {
       exemptions.needs_reset(port);
+    } else if (rest == "held") {  // by the MP's PCM coding
+      model.main_loop_held(now, now + 6'900);
+      exemptions.main_loop_held(now, now + 6'900);
     } else if (const auto sent = sent_by(rest)) {
       model.follow(*sent, exemptions, now);
       exemptions.follow(*sent, now);
@@ -336,6 +339,10 @@ TEST(LineModel, KnowsWhenALoopThatTheMpOpenedIsSurelyStillOpen) {
       {"100 send 0C/0 port 66 32; 2000 send 2D/0 port 130", 4'000, true},
       {"100 send 0B/2 00 00; 2000 send 0C/0 port 66 32", 4'000, false},
       {"100 send raw size 20 00; 2000 send 0C/0 port 66 32", 4'000, false},
+      // A restart may bring the card up for 30 s, and a held main loop later.
+      {"100 send 2D/0 port 64; 31000 send 0C/0 port 66 32", 33'000, true},
+      {"100 send 2D/0 port 64; 200 held; 31000 send 0C/0 port 66 32", 33'000, false},
+      {"100 send 2D/0 port 64; 30200 held; 31000 send 0C/0 port 66 32", 33'000, true},
   };
   for (const auto& a_case : cases) {
     auto [model, now] = played(a_case.story);
