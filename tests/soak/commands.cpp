@@ -5,6 +5,13 @@
 #include <utility>
 
 namespace soak {
+namespace {
+
+// A record of the MP's holds its header and then the command's data, filled up with zeros to its length.
+constexpr size_t data_in_record = 10;
+constexpr size_t record_length = 336;
+
+}  // namespace
 
 int64_t byte_value(const std::vector<sim::script::Word>& bytes, size_t at) {
   const auto value = at < bytes.size() ? sim::script::parse_value("hex", bytes[at]) : std::nullopt;
@@ -45,8 +52,7 @@ std::optional<Sent> sent_by(const std::string& step) {
   // The record is filled up with zeros to its size; one that ends within the header is no command.
   constexpr size_t port_in_record = 2;
   constexpr size_t id_in_record = 8;
-  constexpr size_t data_in_record = 10;
-  const size_t size = size_word ? std::stoul(size_word->text) : 336;
+  const size_t size = size_word ? std::stoul(size_word->text) : record_length;
   if (size < data_in_record) return std::nullopt;
   const auto byte = [&](size_t offset) { return offset < bytes.size() ? byte_value(bytes, offset) : 0; };
   const int64_t low = byte(port_in_record);
@@ -63,8 +69,6 @@ unsigned pcm_codings_taken(const std::string& step) {
   // The line processor takes a record that begins with the start mark and holds a command of 8 to 32 bytes,
   // by the length in its header, for a port up to 1503.
   constexpr uint8_t start_mark = 0x7E;
-  constexpr size_t header_length = 10;
-  constexpr size_t record_length = 336;
   const auto taken = [](int64_t length, int64_t port) { return length >= 8 && length <= 32 && port <= 1503; };
   const auto sent = sent_by(step);
   if (!sent || sent->id != system_settings_id || sent->sub != 4) return 0;
@@ -84,7 +88,7 @@ unsigned pcm_codings_taken(const std::string& step) {
     }
   }
   if (words[1].text != "raw")
-    return taken(length.value_or(header_length + bytes.size()), sent->port) ? times : 0;
+    return taken(length.value_or(data_in_record + bytes.size()), sent->port) ? times : 0;
   // A raw record, filled up with zeros to its size, carries its own header.
   bytes.resize(static_cast<size_t>(length.value_or(record_length)));
   return bytes[0] == start_mark && taken(bytes[4] | bytes[5] << 8, sent->port) ? 1 : 0;

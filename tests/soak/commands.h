@@ -65,11 +65,11 @@ std::optional<Sent> sent_by(const std::string& step);
 bool is_for_the_line_processor(int64_t id);
 
 // How many of the MP's PCM codings (08/4) the line processor takes from a step. Each holds the main loop
-// while the DSP sets up its 16 voice channels, 400 ms apart, and for the commands that that takes (measured
+// while the DSP sets up its 16 voice channels, 400 ms apart, and for the commands that this takes (measured
 // at 70 ms): the MP's commands wait in their FIFO meanwhile.
 unsigned pcm_codings_taken(const std::string& step);
 constexpr Milliseconds shortest_dsp_set_up = 16 * 400;
-constexpr Milliseconds longest_dsp_set_up = shortest_dsp_set_up + 500;
+constexpr Milliseconds longest_dsp_set_up = shortest_dsp_set_up + 500;  // with room for those commands
 
 // Whether a step sends the MP's configuration (0A/1), alone or in a whole record.
 bool configures(const std::string& step);
