@@ -735,7 +735,7 @@ class Planner {
     const auto sent = sent_by(step);
     if (!sent) return;
     // The MP's commands that come while the main loop is held wait in their FIFO until it runs again.
-    const Milliseconds taken = std::max(now_, main_loop_taken_from_);
+    const Milliseconds taken = std::max(now_, commands_wait_until_);
     line_model_.follow(*sent, exemptions_, taken);
     phone_model_.follow(*sent, taken);
     for (unsigned slot = 1; slot < slot_count; ++slot) {
@@ -746,7 +746,7 @@ class Planner {
         sent->port < port_count)
       plan_open_loop_check(*sent, taken);
     if (const unsigned codings = pcm_codings_taken(step); codings > 0) {
-      main_loop_taken_from_ = taken + codings * shortest_dsp_set_up;
+      commands_wait_until_ = taken + codings * shortest_dsp_set_up;
       main_loop_held_until_ = taken + codings * longest_dsp_set_up;
       exemptions_.main_loop_held(taken, main_loop_held_until_);
     }
@@ -1376,9 +1376,9 @@ class Planner {
   std::multimap<Milliseconds, Due> agenda_;
   std::multimap<Milliseconds, UnfedCheck> open_loop_checks_;
   Milliseconds isdn_restarts_until_ = 0;  // of BRI modules, that the MP has asked for
-  // While the MP's PCM coding holds the main loop: it takes the MP's commands again from the first, and has
+  // While the MP's PCM coding holds the main loop: the MP's commands wait until the first, and the loop has
   // run again by the second.
-  Milliseconds main_loop_taken_from_ = 0;
+  Milliseconds commands_wait_until_ = 0;
   Milliseconds main_loop_held_until_ = 0;
   Touches touches_;
   std::map<std::pair<unsigned, unsigned>, Watch> watches_;  // by port and story
