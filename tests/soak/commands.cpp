@@ -10,6 +10,9 @@ namespace {
 // A record of the MP's holds its header and then the command's data, filled up with zeros to its length.
 constexpr size_t data_in_record = 10;
 constexpr size_t record_length = 336;
+constexpr size_t length_in_record = 4;
+// The options of the send forms (sim/peers/mp.cpp) take one word each.
+constexpr std::array send_options{"port", "task", "len", "times", "size"};
 
 }  // namespace
 
@@ -32,8 +35,7 @@ std::optional<Sent> sent_by(const std::string& step) {
   std::optional<sim::script::Word> size_word;
   size_t at = 2;
   for (; at < words.size() && !words[at].quoted; ++at) {
-    // The options of the send forms (sim/peers/mp.cpp) take one word each.
-    if (std::ranges::count(std::array{"port", "task", "len", "times", "size"}, words[at].text)) {
+    if (std::ranges::count(send_options, words[at].text)) {
       if (words[at].text == "port" && at + 1 < words.size()) sent.port = std::stol(words[at + 1].text);
       if (words[at].text == "size" && at + 1 < words.size()) size_word = words[at + 1];
       if (words[at].text != "port") sent.plain = false;
@@ -78,8 +80,7 @@ unsigned pcm_codings_taken(const std::string& step) {
   unsigned times = 1;
   for (size_t at = 2; at < words.size(); ++at) {
     const std::string& word = words[at].text;
-    if (std::ranges::count(std::array{"port", "task", "len", "times", "size"}, word) > 0 &&
-        !words[at].quoted) {
+    if (std::ranges::count(send_options, word) > 0 && !words[at].quoted) {
       if (at + 1 < words.size() && (word == "len" || word == "size")) length = std::stol(words[at + 1].text);
       if (at + 1 < words.size() && word == "times") times = std::stoul(words[at + 1].text);
       ++at;
@@ -91,7 +92,8 @@ unsigned pcm_codings_taken(const std::string& step) {
     return taken(length.value_or(data_in_record + bytes.size()), sent->port) ? times : 0;
   // A raw record, filled up with zeros to its size, carries its own header.
   bytes.resize(static_cast<size_t>(length.value_or(record_length)));
-  return bytes[0] == start_mark && taken(bytes[4] | bytes[5] << 8, sent->port) ? 1 : 0;
+  const int64_t length_in_header = bytes[length_in_record] | bytes[length_in_record + 1] << 8;
+  return bytes[0] == start_mark && taken(length_in_header, sent->port) ? 1 : 0;
 }
 
 namespace {
