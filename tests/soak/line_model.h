@@ -50,7 +50,7 @@ class LineModel {
   // feed as the line processor's last order set it.
   void chip_events_may_be_lost() { chip_events_unsure_ = true; }
   // The MP's PCM coding holds the main loop from then to then: what its services would have done after
-  // then, they do that much later.
+  // then, they may do that much later.
   void main_loop_held(Milliseconds from, Milliseconds until);
   void fitted(unsigned slot, const Fitting& fitting, Milliseconds now);
   // The card goes out; the one that comes in takes the MP's orders once the MP activates it.
