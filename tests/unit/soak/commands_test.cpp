@@ -17,9 +17,13 @@ TEST(SoakCommands, CountThePcmCodingsThatTheLineProcessorTakes) {
       {"send 08/4 port 35 00 00 01 times 3", 3},
       {"send 08/4 port 177 len 17  42 44 BF 67", 1},
       {"send 08/4 port 192 len 38", 0},  // longer than a command
-      {"send 08/4 port 35 len 7", 0},    // shorter than its header
+      {"send 08/4 port 35 len 9", 0},    // shorter than its header and the task bytes
+      {"send 08/4 port 35 len 10", 1},
+      {"send 08/4 port 35 len 34", 1},  // 32 bytes and the task bytes
+      {"send 08/4 port 35 len 35", 0},
       {"send 08/4 port 1600 00 00 01", 0},
-      {"send 08/4 port 35 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16", 0},
+      {"send 08/4 port 35 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17", 1},
+      {"send 08/4 port 35 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17 18", 0},
       {"send 08/5 00 00 01", 0},
       {"send 0B/2 00 00", 0},
       {"line 71 lift", 0},
@@ -28,11 +32,14 @@ TEST(SoakCommands, CountThePcmCodingsThatTheLineProcessorTakes) {
     SCOPED_TRACE(a_case.step);
     EXPECT_EQ(pcm_codings_taken(a_case.step), a_case.taken);
   }
-  EXPECT_EQ(pcm_codings_taken(std::string("send raw size 23 ") + header + " 00 00 01"), 1u);
+  EXPECT_EQ(pcm_codings_taken(std::string("send raw ") + header + " 00 00 01"), 1u);
+  EXPECT_EQ(pcm_codings_taken(std::string("send raw size 336 ") + header + " 00 00 01"), 1u);
+  EXPECT_EQ(pcm_codings_taken(std::string("send raw size 335 ") + header + " 00 00 01"),
+            0u);  // dropped whole
   EXPECT_EQ(pcm_codings_taken(std::string("send raw size 9 ") + header), 0u);
-  EXPECT_EQ(pcm_codings_taken("send raw size 23 7F 80 23 00 14 00 1B 06 08 04 00 00 01"),
-            0u);  // no start mark
-  EXPECT_EQ(pcm_codings_taken("send raw size 23 7E 80 23 00 30 00 1B 06 08 04 00 00 01"), 0u);  // 48 bytes
+  EXPECT_EQ(pcm_codings_taken("send raw 7F 80 23 00 14 00 1B 06 08 04 00 00 01"), 0u);  // no start mark
+  EXPECT_EQ(pcm_codings_taken("send raw 7E 80 23 00 22 00 1B 06 08 04 00 00 01"), 1u);  // 32 bytes
+  EXPECT_EQ(pcm_codings_taken("send raw 7E 80 23 00 23 00 1B 06 08 04 00 00 01"), 0u);  // 33 bytes
 }
 
 }  // namespace
