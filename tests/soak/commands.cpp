@@ -68,10 +68,14 @@ std::optional<Sent> sent_by(const std::string& step) {
 }
 
 unsigned pcm_codings_taken(const std::string& step) {
-  // The line processor takes a record that begins with the start mark and holds a command of 8 to 32 bytes,
-  // by the length in its header, for a port up to 1503.
+  // The line processor takes a whole record that begins with the start mark and holds a command of 8 to 32
+  // bytes for a port up to 1503. The length in the record's header also counts the two task bytes, which the
+  // command no longer has; a shorter record is dropped whole.
   constexpr uint8_t start_mark = 0x7E;
-  const auto taken = [](int64_t length, int64_t port) { return length >= 8 && length <= 32 && port <= 1503; };
+  constexpr int64_t task_bytes = 2;
+  const auto taken = [](int64_t length, int64_t port) {
+    return length >= 8 + task_bytes && length <= 32 + task_bytes && port <= 1503;
+  };
   const auto sent = sent_by(step);
   if (!sent || sent->id != system_settings_id || sent->sub != 4) return 0;
   const std::vector<sim::script::Word> words = sim::script::split_words(step);
@@ -90,7 +94,8 @@ unsigned pcm_codings_taken(const std::string& step) {
   }
   if (words[1].text != "raw")
     return taken(length.value_or(data_in_record + bytes.size()), sent->port) ? times : 0;
-  // A raw record, filled up with zeros to its size, carries its own header.
+  // A raw record carries its own header.
+  if (length.value_or(record_length) < static_cast<int64_t>(record_length)) return 0;
   bytes.resize(static_cast<size_t>(length.value_or(record_length)));
   const int64_t length_in_header = bytes[length_in_record] | bytes[length_in_record + 1] << 8;
   return bytes[0] == start_mark && taken(length_in_header, sent->port) ? 1 : 0;

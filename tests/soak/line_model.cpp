@@ -120,7 +120,9 @@ void LineModel::follow_line(const std::vector<sim::script::Word>& words, Millise
   // open for the on-hook time.
   const bool confirmed = lamp.held_since && now >= *lamp.held_since + off_hook_time_ + off_hook_margin;
   lamp.released_at.reset();
-  if (verb == "hangup" && confirmed) lamp.released_at = now;
+  // The card samples the hang-up while the main loop is held, but the station service acts on it only once
+  // the loop runs again.
+  if (verb == "hangup" && confirmed) lamp.released_at = std::max(now, main_loop_held_until_);
   if (held) lamp.held_since = now >= seen_from ? std::optional(now) : std::nullopt;
   if (verb == "hangup") lamp.held_since.reset();
 }
@@ -390,6 +392,7 @@ void LineModel::follow_order(const Sent& sent, Station& lamp, bool bringing_up, 
 // The times until which something may still be under way grow by the hold; those until which something
 // surely lasts, as an open loop or a thermal rest, only may.
 void LineModel::main_loop_held(Milliseconds from, Milliseconds until) {
+  main_loop_held_until_ = std::max(main_loop_held_until_, until);
   const auto later = [&](Milliseconds& time) {
     if (time > from && time != std::numeric_limits<Milliseconds>::max()) time += until - from;
   };

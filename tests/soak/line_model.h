@@ -170,6 +170,7 @@ class LineModel {
   Milliseconds off_hook_time_ = default_off_hook_time;
   Milliseconds shortest_off_hook_time_ = default_off_hook_time;  // of those that the MP may have set
   Milliseconds commands_unsure_until_ = 0;  // after junk or a flood, which may hold up the orders behind it
+  Milliseconds main_loop_held_until_ = 0;   // by the MP's PCM coding
   bool chip_events_unsure_ = false;         // see chip_events_may_be_lost()
 };
 

@@ -873,9 +873,13 @@ class Planner {
                               : reseated     ? dice_.below(time_to_reseat)
                                              : time_to_change_cards;
     slot.next_due = now_ + away;
-    const bool may_go_unseen = reseated && away < longest_unseen_reseat;
+    // Card supervision reads no slot while the main loop is held: a card put back meanwhile was away for it
+    // only since the loop runs again.
+    const bool may_go_unseen =
+        reseated && slot.next_due < std::max(now_, main_loop_held_until_) + longest_unseen_reseat;
     // To the line processor a card that it never sees go runs on as it was.
-    if (reseated && away < surely_unseen_reseat) runs_unseen_[number] = exemptions_.runs(number);
+    if (reseated && slot.next_due < std::max(now_, commands_wait_until_) + surely_unseen_reseat)
+      runs_unseen_[number] = exemptions_.runs(number);
     exemptions_.pulled(number, may_go_unseen, now_, slot.next_due);
     story_checks_.pulled(number, now_, slot.next_due, reseated_after ? id : 0);
     const Fitting pulled_card = slot.fitting;

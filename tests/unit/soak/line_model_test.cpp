@@ -197,6 +197,13 @@ TEST(LineModel, ExpectsWhatTheOrdersLeaveWhereTheStepsAreSure) {
 // not less than the shortest or comes while the card may not yet sample its hooks after the MP's restart,
 // leaves it in doubt. A station that its card holds off-hook takes a ring ordered then for an answer, and one
 // whose hang-up its card may not yet have confirmed may do so.
+// A hang-up while the PCM coding holds the main loop ends the call's reversal only once the loop runs again.
+TEST(LineModel, EndsAReversalOnlyOnceAHeldMainLoopHasTakenTheHangUp) {
+  auto [model, now] = played("100 line 66 lift; 1000 send 0C/4 port 66 00; 1500 held; 2500 line 66 hangup");
+  EXPECT_EQ(model.expected(slac, false, now + 3'000).reversal, "*");
+  EXPECT_EQ(model.expected(slac, false, 1'500 + 6'900 + 3'000).reversal, "off");
+}
+
 TEST(LineModel, EndsARingOnlyWhereTheCardHasSurelyTakenTheStationForAnswering) {
   const struct {
     const char* story;
