@@ -494,9 +494,10 @@ bool Exemptions::may_have_failed_bring_up(const Slot& slot, unsigned place) cons
 // programmed the codecs may still do so from now on, unless this one starts over, whose run alone then
 // counts; what it may have met before now is noted already.
 void Exemptions::note_bring_up(Slot& slot, BringUp how, Milliseconds now, std::optional<unsigned> only,
-                               bool by_restart) {
+                               bool by_restart, bool recovers_chip) {
   for (unsigned place = 0; place < module_places; ++place) {
     if (only && place != *only) continue;
+    slot.recovers_chip[place] = recovers_chip;
     Milliseconds& from = slot.codecs_brought_up_from[place];
     const Milliseconds earliest = now + least_settling(slot, place);
     const bool one_is_due = now < slot.codecs_brought_up_by[place];
@@ -595,6 +596,18 @@ void Exemptions::note_bring_up_may_fail(Slot& slot, unsigned place) {
   if (slot.activated && !slot.reset_only) slot.out_of_service_from = slot.codecs_brought_up_from[place];
   slot.bring_up_may_fail[place] = true;
   if (!slot.reset_only) slot.activated = false;
+  // A chip's recovery that fails five times takes the whole slot out of service, a module's card too, and
+  // drops the MP's orders for it, until the MP activates it once the fault has ended.
+  if (!slot.recovers_chip[place]) return;
+  slot.needs_activation = true;
+  for (const auto& [from, until] : slot.codec_faults[place])
+    slot.activation_due_after = std::max(slot.activation_due_after, until);
+}
+
+// The recovery tries the chip five times, about a second apart; a fault of its initialisation under way
+// meanwhile fails each try.
+void Exemptions::chip_recovers(unsigned slot, Milliseconds now) {
+  note_bring_up(slots_[slot], BringUp::may_run, now, {}, false, true);
 }
 
 // The board's DLM has no reset line, so the MP's reset (0B/2) programs its lines again at once. Its last

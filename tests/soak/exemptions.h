@@ -73,8 +73,11 @@ class Exemptions {
   void may_stretch(Milliseconds from, Milliseconds to);
   // The MP's PCM coding holds the main loop from then to then.
   void main_loop_held(Milliseconds from, Milliseconds until);
-  // A VINETIC-xT card loads itself again after a fault of its chip, or a DuSLIC-xT chip is initialised again.
+  // A VINETIC-xT card loads itself again after a fault of its chip.
   void reloads(unsigned slot, Milliseconds now) { note_bring_up(slots_[slot], BringUp::may_run, now); }
+  // A DuSLIC-xT chip is initialised again by its module's recovery, after it restarted, hung, died or lost
+  // its clock.
+  void chip_recovers(unsigned slot, Milliseconds now);
   // A phone of the type that it names is plugged into a digital line.
   void phone_plugged(unsigned port, unsigned type);
   // A VINETIC-xT line's ground key of one level begins or ends (`vxt N groundkey low|high on|off`).
@@ -172,6 +175,9 @@ class Exemptions {
     // Of each module place, or of the whole card at place 0: it may have been brought up under a codec fault,
     // and waits for the MP.
     std::array<bool, module_places> bring_up_may_fail{};
+    // Its last bring-up is a DuSLIC-xT chip's recovery, five failed tries of which take the slot out of
+    // service.
+    std::array<bool, module_places> recovers_chip{};
     std::array<std::vector<std::pair<Milliseconds, Milliseconds>>, module_places>
         codec_faults{};  // from, until
     // When a codec loses its clock: a bring-up that has begun before may meet it.
@@ -221,7 +227,7 @@ class Exemptions {
   // from the start, in place of one that has not yet programmed the codecs.
   enum class BringUp { may_run, runs, starts_over };
   void note_bring_up(Slot& slot, BringUp how, Milliseconds now, std::optional<unsigned> only = {},
-                     bool by_restart = false);
+                     bool by_restart = false, bool recovers_chip = false);
   std::string chip_of_place(const Slot& slot, unsigned place) const;
   Milliseconds least_settling(const Slot& slot, unsigned place) const;
   Milliseconds longest_programming(const Slot& slot, unsigned place, bool by_restart) const;

@@ -340,7 +340,9 @@ void LineModel::follow(const Sent& sent, const Exemptions& exemptions, Milliseco
   // and stopped either way. A card without lamps leaves the lamp as it was.
   const unsigned slot = slot_of(static_cast<unsigned>(sent.port));
   const Card& card = cards_[slot];
-  const bool bringing_up = !card.activated || now < card.seen_from || !exemptions.runs(slot);
+  // A card out of service drops the MP's orders, and so does one that may be until the MP activates it.
+  const bool bringing_up = !card.activated || now < card.seen_from || !exemptions.runs(slot) ||
+                           exemptions.needs_activation_only(slot);
   follow_order(sent, lamp, bringing_up, now);
 }
 

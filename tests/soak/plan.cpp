@@ -697,7 +697,7 @@ class Planner {
     }
     follow_plug(words);
     if (initialises_chip(step) && words.size() >= 3)
-      exemptions_.reloads(slot_of(std::stoul(words[1].text) % port_count), now_);
+      exemptions_.chip_recovers(slot_of(std::stoul(words[1].text) % port_count), now_);
     // A chip that does not answer as configured keeps its card loading again until its fault ends, or gives
     // way to another.
     if (step.starts_with("vxt slot ") && words.size() >= 4) {

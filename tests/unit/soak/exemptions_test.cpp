@@ -481,9 +481,14 @@ TEST(Exemptions, LeaveOutADuslicCardOnlyWhereItsChipIsInitialisedUnderAFault) {
     Exemptions exemptions(0);
     exemptions.fitted(1, {"uni dxt none none", {dxt}}, 0);
     exemptions.started_up();
-    if (a_case.restart) exemptions.reloads(1, *a_case.restart);
+    if (a_case.restart) exemptions.chip_recovers(1, *a_case.restart);
     exemptions.codec_fault(64, 100'000, 110'000);
     EXPECT_EQ(exemptions.needs_help(dxt), a_case.why);
+    // Five failed tries of the recovery take the slot out of service: the MP's orders are dropped until it
+    // activates the card once the fault has ended.
+    EXPECT_EQ(exemptions.needs_activation_only(1), *a_case.why != '\0');
+    exemptions.follow(*sent_by("send 0B/0 00 00"), 112'000);
+    EXPECT_FALSE(exemptions.needs_activation_only(1));
   }
 }
 

@@ -20,6 +20,7 @@ const Line duslic{.slot = 1, .port = port, .kind = "station", .chip = "dxt"};
 const Fitting slac16{.card = "slac16", .lines = {slac}};
 const Line hybrid_slac_line{.slot = 1, .port = port, .kind = "station", .chip = "hybrid codec"};
 const Fitting hybrid_slac{.card = "hybrid-slac", .lines = {hybrid_slac_line}};
+const Fitting uni_dxt{.card = "uni dxt none none", .lines = {duslic}};
 
 struct Case {
   const char* story;  // steps at the given times, in ms: "100 line lift", "200 send 0C/4 port 66 00"
@@ -62,6 +63,11 @@ std::pair<LineModel, Milliseconds> played(const std::string& story) {
     } else if (rest == "fitted slac16") {
       exemptions.fitted(1, slac16, now);
       model.fitted(1, slac16, now);
+    } else if (rest == "fitted uni dxt") {
+      exemptions.fitted(1, uni_dxt, now);
+      model.fitted(1, uni_dxt, now);
+    } else if (rest == "chip recovers") {
+      exemptions.chip_recovers(1, now);
     } else if (rest == "fitted hybrid-slac") {
       exemptions.fitted(1, hybrid_slac, now);
       model.fitted(1, hybrid_slac, now);
@@ -366,6 +372,19 @@ TEST(LineModel, LeavesOutALampLitBeforeTheCardTakesOrders) {
     const auto [model, now] = played(story);
     EXPECT_TRUE(model.left_lit(port)) << story;
     EXPECT_NE(model.lamp_left_out(vinetic, "vxt16", false, exemptions), "") << story;
+  }
+}
+
+// A DuSLIC-xT chip's recovery that a fault of its initialisation fails five times takes the card out of
+// service, which drops the MP's orders: a lamp switched off meanwhile may come back lit with the MP's next
+// activation.
+TEST(LineModel, LeavesInDoubtALampSwitchedWhileAChipRecoveryMayHaveFailed) {
+  for (const bool recovers : {false, true}) {
+    const std::string story =
+        std::string("0 fitted uni dxt; 50 send 0B/0 00 00; 100 send 0C/2 port 66 01; 20000 codec fault; ") +
+        (recovers ? "20500 chip recovers; " : "") + "23000 send 0C/2 port 66 00; 40000 send 0B/0 00 00";
+    auto [model, now] = played(story);
+    EXPECT_EQ(model.expected(duslic, false, now + 120'000).lamp, recovers ? "*" : "off") << story;
   }
 }
 
