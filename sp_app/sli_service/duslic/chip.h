@@ -6,6 +6,7 @@
 #include "os/bytes.h"
 #include "platform/rtos.h"
 #include "sp_app/core/card_tables.h"
+#include "sp_app/core/reset_lines.h"
 
 namespace sp::dxt {
 
@@ -64,6 +65,11 @@ inline bool is_fitted(Module module) {
   return is_universal(module.slot()) && unicardtb[module] == CardType::duslic;
 }
 inline bool is_running(Module module) { return UNI_INIT_END[module] == InitState::running; }
+
+// A chip that is being brought up takes no command but the bring-up's: one more word in its inbox spoils the
+// download. One that the MP's restart holds in reset takes none either: waiting on its inbox would hold up
+// the thread, and with it the release of that very reset and every line's reports, for a second a command.
+inline bool takes_commands(Module module) { return is_running(module) && !is_restarting(module); }
 
 // A module's state after one of its chips has restarted by itself.
 constexpr InitState awaiting_recovery{3};

@@ -198,7 +198,8 @@ void withdraw_caller_id(Line line) {
   sender.cid_ready = sender.cid_tx_active = false;
   sender.cid_tick = 0;
   sender.cid_tx_state = CidState::set_up;
-  if (was_ready) stop_generator(line);
+  // The bring-up leaves the generator off.
+  if (was_ready && takes_commands(line.chip().module())) stop_generator(line);
 }
 
 void start_activity_afresh(Line line) {

@@ -15,13 +15,6 @@ constinit PolarityCadence dxt_prs_mwi_counter;
 
 bool has_message(Line line) { return porttb[line.port()].mwi_state.has(mwi::waiting); }
 
-// A chip that the MP's restart holds in reset takes no command: waiting on its inbox would hold up the
-// thread, and with it the release of that very reset and every line's reports, for a second a command. Its
-// lamps and reversals come back when the module is brought up again.
-bool takes_commands(Line line) {
-  return is_running(line.chip().module()) && !is_restarting(line.chip().module());
-}
-
 bool is_disabled(Line line) { return cache_of(line).dxt_opmode_cmd.mode() == OpMode::disabled; }
 
 // A disabled line is hot, grounded or held open, and neither the lamp nor a reversal may feed it; its return
@@ -120,7 +113,8 @@ void DXT_PRS_MWI_CONTROL() {
   const auto mode = dxt_prs_mwi_counter.tick(dxt_mwi);
   if (!mode) return;
   for_each_running_line([&mode](Line line) {
-    if (!takes_commands(line) || !has_message(line) || !is_at_rest(line) || activity_of(line).closed_unfed)
+    if (!takes_commands(line.chip().module()) || !has_message(line) || !is_at_rest(line) ||
+        activity_of(line).closed_unfed)
       return;
     if (failed(DXT_LL_ALM_Line_Mode_Set(line, *mode))) {
       line.print_briefly("\r\n[DXT] SLOT:%d CHIP:%d CH:%d Line Mode Setting Fail.");
@@ -130,7 +124,8 @@ void DXT_PRS_MWI_CONTROL() {
 
 void message_waiting_changed(Line line) {
   const port_rec& station = porttb[line.port()];
-  const bool running = takes_commands(line);
+  // A module's lamps and reversals come back when it is brought up again.
+  const bool running = takes_commands(line.chip().module());
   const bool on = has_message(line);
   if (shows_messages_by_polarity()) {
     if (!on && running && is_at_rest(line)) switch_line_mode(line, LineMode::standby);
