@@ -177,6 +177,7 @@ class Planner {
     make_trouble(minutes * 60'000);
     check_without_help();
     Steps trouble = std::exchange(script_, {});
+    held_waits_.clear();
     recover();
     write("alarms ended");
     write("cti modules down");
@@ -561,10 +562,7 @@ class Planner {
     const auto line = std::ranges::find(slots_[slot_of(port)].fitting.lines, port, &Line::port);
     if (!exemptions_.needs_help(*line).empty()) return;
     const std::string counted = hot ? "thermal rests under way" : "open loops under way";
-    Milliseconds held = 0;
-    for (size_t step = check.planned_at; step < script_.size() && held < check.margin; ++step)
-      held += std::min(longest_hold(script_[step]), check.margin - held);
-    if (held >= check.margin) {
+    if (held_since(check.planned_at, check.margin) >= check.margin) {
       ++left_out_[counted + ", a step that waited meanwhile"];
       return;
     }
@@ -931,13 +929,29 @@ class Planner {
     if (watched_codecs) {
       const Milliseconds watched = std::min(away, surely_unseen_reseat);
       script_.push_back(sim::format("never %ums mp 1 42/F8 * data 00 0%u *", watched, number));
-      if (away > watched) script_.push_back(sim::format("wait %ums", away - watched));
+      if (away > watched) write_held_wait(away - watched);
       ++checked_["codec alarms of a pulled card"];
     } else {
-      script_.push_back(sim::format("wait %ums", away));
+      write_held_wait(away);
       ++checked_["SLC cards put back"];
     }
     put_back(number);
+  }
+
+  // A wait that holds the script up beyond the plan's times, as the plan's clock stands still meanwhile.
+  void write_held_wait(Milliseconds time) {
+    held_waits_.emplace(script_.size(), time);
+    script_.push_back(sim::format("wait %ums", time));
+  }
+
+  // How long the steps written since `step` may hold the script up beyond the plan's times, up to `margin`.
+  Milliseconds held_since(size_t step, Milliseconds margin) const {
+    Milliseconds held = 0;
+    for (; step < script_.size() && held < margin; ++step) {
+      const auto wait = held_waits_.find(step);
+      held += std::min(wait != held_waits_.end() ? wait->second : longest_hold(script_[step]), margin - held);
+    }
+    return held;
   }
 
   // The slot's next card goes in, and the MP activates it; to the line processor one that it never saw go
@@ -1391,7 +1405,8 @@ class Planner {
   std::array<std::optional<bool>, slot_count> runs_unseen_{};
   Milliseconds now_ = 0;
   Steps script_;
-  std::array<bool, slot_count> reloading_{};  // under a fault of its VINETIC-xT chip that reloads the card
+  std::map<size_t, Milliseconds> held_waits_;  // by their place in the script
+  std::array<bool, slot_count> reloading_{};   // under a fault of its VINETIC-xT chip that reloads the card
   std::array<int64_t, port_count> start_types_{};  // a trunk's, from the settings of its card's set-up
   // A port's trunk parameters as its set-up sent them, or the line processor's own before any set-up.
   std::array<std::string, port_count> parameters_ =
