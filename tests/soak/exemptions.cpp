@@ -604,10 +604,10 @@ void Exemptions::note_bring_up_may_fail(Slot& slot, unsigned place) {
     slot.activation_due_after = std::max(slot.activation_due_after, until);
 }
 
-// The recovery tries the chip five times, about a second apart; a fault of its initialisation under way
-// meanwhile fails each try.
-void Exemptions::chip_recovers(unsigned slot, Milliseconds now) {
-  note_bring_up(slots_[slot], BringUp::may_run, now, {}, false, true);
+// The recovery loads its module's chips again, five tries in a row; a fault of their initialisation under
+// way meanwhile fails each try.
+void Exemptions::chip_recovers(unsigned port, Milliseconds now) {
+  note_bring_up(slots_[slot_of(port)], BringUp::may_run, now, place_of(port), false, true);
 }
 
 // The board's DLM has no reset line, so the MP's reset (0B/2) programs its lines again at once. Its last

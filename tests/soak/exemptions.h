@@ -73,11 +73,11 @@ class Exemptions {
   void may_stretch(Milliseconds from, Milliseconds to);
   // The MP's PCM coding holds the main loop from then to then.
   void main_loop_held(Milliseconds from, Milliseconds until);
-  // A VINETIC-xT card loads itself again after a fault of its chip.
+  // A VINETIC-xT card loads itself again after a fault of its chip, or a DuSLIC-xT module is brought up anew
+  // after a chip of it hung or died.
   void reloads(unsigned slot, Milliseconds now) { note_bring_up(slots_[slot], BringUp::may_run, now); }
-  // A DuSLIC-xT chip is initialised again by its module's recovery, after it restarted, hung, died or lost
-  // its clock.
-  void chip_recovers(unsigned slot, Milliseconds now);
+  // The port's DuSLIC-xT chip has restarted by itself, and its module's recovery initialises it again.
+  void chip_recovers(unsigned port, Milliseconds now);
   // A phone of the type that it names is plugged into a digital line.
   void phone_plugged(unsigned port, unsigned type);
   // A VINETIC-xT line's ground key of one level begins or ends (`vxt N groundkey low|high on|off`).

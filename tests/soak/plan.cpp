@@ -694,8 +694,14 @@ class Planner {
       line_model_.follow_line(words, now_, std::max(exemptions_.sampled_from(port), main_loop_held_until_));
     }
     follow_plug(words);
-    if (initialises_chip(step) && words.size() >= 3)
-      exemptions_.chip_recovers(slot_of(std::stoul(words[1].text) % port_count), now_);
+    // Only a chip that restarts by itself is recovered; one that reads all ones brings its module up anew.
+    if (initialises_chip(step) && words.size() >= 3) {
+      const unsigned port = std::stoul(words[1].text) % port_count;
+      if (step.ends_with(" restarts"))
+        exemptions_.chip_recovers(port, now_);
+      else
+        exemptions_.reloads(slot_of(port), now_);
+    }
     // A chip that does not answer as configured keeps its card loading again until its fault ends, or gives
     // way to another.
     if (step.starts_with("vxt slot ") && words.size() >= 4) {

@@ -481,7 +481,7 @@ TEST(Exemptions, LeaveOutADuslicCardOnlyWhereItsChipIsInitialisedUnderAFault) {
     Exemptions exemptions(0);
     exemptions.fitted(1, {"uni dxt none none", {dxt}}, 0);
     exemptions.started_up();
-    if (a_case.restart) exemptions.chip_recovers(1, *a_case.restart);
+    if (a_case.restart) exemptions.chip_recovers(64, *a_case.restart);
     exemptions.codec_fault(64, 100'000, 110'000);
     EXPECT_EQ(exemptions.needs_help(dxt), a_case.why);
     // Five failed tries of the recovery take the slot out of service: the MP's orders are dropped until it

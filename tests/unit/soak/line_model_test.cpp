@@ -67,7 +67,7 @@ std::pair<LineModel, Milliseconds> played(const std::string& story) {
       exemptions.fitted(1, uni_dxt, now);
       model.fitted(1, uni_dxt, now);
     } else if (rest == "chip recovers") {
-      exemptions.chip_recovers(1, now);
+      exemptions.chip_recovers(port, now);
     } else if (rest == "fitted hybrid-slac") {
       exemptions.fitted(1, hybrid_slac, now);
       model.fitted(1, hybrid_slac, now);
