@@ -198,7 +198,7 @@ void withdraw_caller_id(Line line) {
   sender.cid_ready = sender.cid_tx_active = false;
   sender.cid_tick = 0;
   sender.cid_tx_state = CidState::set_up;
-  // The bring-up leaves the generator off.
+  // A module that does not run takes no command; bringing it up leaves the generator off.
   if (was_ready && takes_commands(line.chip().module())) stop_generator(line);
 }
 
