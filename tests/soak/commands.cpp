@@ -73,11 +73,15 @@ unsigned pcm_codings_taken(const std::string& step) {
   // command no longer has; a shorter record is dropped whole.
   constexpr uint8_t start_mark = 0x7E;
   constexpr int64_t task_bytes = 2;
+  constexpr int64_t shortest_command = 8;
+  constexpr int64_t longest_command = 32;
+  constexpr int64_t highest_port = 1503;
   const auto taken = [](int64_t length, int64_t port) {
-    return length >= 8 + task_bytes && length <= 32 + task_bytes && port <= 1503;
+    return length >= shortest_command + task_bytes && length <= longest_command + task_bytes &&
+           port <= highest_port;
   };
   const auto sent = sent_by(step);
-  if (!sent || sent->id != system_settings_id || sent->sub != 4) return 0;
+  if (!sent || sent->id != system_settings_id || sent->sub != pcm_coding) return 0;
   const std::vector<sim::script::Word> words = sim::script::split_words(step);
   std::vector<uint8_t> bytes;
   std::optional<int64_t> length;

@@ -17,6 +17,7 @@ constexpr int64_t status_request_id = 0x06;  // 06/0
 constexpr int64_t system_settings_id = 0x08;
 constexpr int64_t trunk_timing = 0;
 constexpr int64_t station_timing = 1;
+constexpr int64_t pcm_coding = 4;
 constexpr int64_t settings_id = 0x09;  // the MP's settings of one port
 constexpr int64_t trunk_parameters = 0;
 constexpr int64_t station_attributes = 2;
